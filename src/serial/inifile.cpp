@@ -1,6 +1,6 @@
 #include "serial/inifile.h"
 
-#include "app/textbytes.h"
+#include "text/textbytes.h"
 
 #include <QFile>
 #include <QSaveFile>

@@ -1,7 +1,7 @@
 #include "setupfile/setupfileformat.h"
 
 #include "app/settingsfields.h"
-#include "app/textbytes.h"
+#include "text/textbytes.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "app/textbytes.h"
+#include "text/textbytes.h"
 
 #include <QStringDecoder>
 
