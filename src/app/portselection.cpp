@@ -39,12 +39,22 @@ void Form1::WriteCommSet(const QString &PortNo, const QString &BaudRate, const Q
                          const QString &Parity, const QString &Databits, const QString &FlowControl,
                          const QString &InBuff, const QString &OutBuff)
 {
-    const std::pair<const char *, QString> keys[] = {
-        {"par5", PortNo},   {"par4", BaudRate},    {"par1", StopBits}, {"par3", Parity},
-        {"par2", Databits}, {"par0", FlowControl}, {"InBuff", InBuff}, {"OutBuff", OutBuff}};
+    // The port name alone would stand for another adapter once the system numbers its
+    // devices differently: the device it stands for now is remembered beside it.
+    const std::pair<QString, QString> keys[] = {
+        {QStringLiteral("par5"), PortNo},
+        {rememberedDeviceKey, m_portMap.stableName(MSComm1.CommPort())},
+        {QStringLiteral("par4"), BaudRate},
+        {QStringLiteral("par1"), StopBits},
+        {QStringLiteral("par3"), Parity},
+        {QStringLiteral("par2"), Databits},
+        {QStringLiteral("par0"), FlowControl},
+        {QStringLiteral("InBuff"), InBuff},
+        {QStringLiteral("OutBuff"), OutBuff}};
     for (const auto &[key, value] : keys) {
-        if (!writeIniKey(QStringLiteral("PortSet"), QString::fromLatin1(key), value,
-                         portSettingsFile()))
+        if (key == rememberedDeviceKey && value.isEmpty())
+            continue; // a [PortMap] entry, or no device: nothing to remember
+        if (!writeIniKey(QStringLiteral("PortSet"), key, value, portSettingsFile()))
             return; // the other keys would fail the same way
     }
 }

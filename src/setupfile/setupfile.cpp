@@ -62,16 +62,19 @@ void Form1::Command5_Click()
     CommonDialog1.FileName.clear();
     CommonDialog1.ShowSave();
     const QString fileName = CommonDialog1.FileName;
-    if (fileName.isEmpty())
-        return; // cancelled: no file is touched
+    if (fileName.isEmpty()) // cancelled: no file is touched
+        return finishOperation(Outcome::Operation::SaveFile, Outcome::Result::Cancelled);
 
     const QByteArray content =
         SetupFileFormat::encode(SetupFileFormat::lines(shownSettings(*this)));
     QString reason;
     if (!SetupFileStorage::write(fileName, content, &reason)) {
-        dialogs().message(QStringLiteral("Cannot save the setup file \"%1\": %2")
-                              .arg(QDir::toNativeSeparators(fileName), reason));
+        const QString failure = QStringLiteral("Cannot save the setup file \"%1\": %2")
+                                    .arg(QDir::toNativeSeparators(fileName), reason);
+        dialogs().message(failure);
+        return finishOperation(Outcome::Operation::SaveFile, Outcome::Result::FileError, failure);
     }
+    finishOperation(Outcome::Operation::SaveFile, Outcome::Result::Success);
 }
 
 void Form1::Command4_Click()
@@ -83,8 +86,8 @@ void Form1::Command4_Click()
     CommonDialog1.FileName.clear();
     CommonDialog1.ShowOpen();
     const QString fileName = CommonDialog1.FileName;
-    if (fileName.isEmpty())
-        return; // cancelled: nothing changes
+    if (fileName.isEmpty()) // cancelled: nothing changes
+        return finishOperation(Outcome::Operation::LoadFile, Outcome::Result::Cancelled);
 
     Text29.setText(fileName + QStringLiteral("\r\n\r\n"));
     QByteArray content;
@@ -97,7 +100,10 @@ void Form1::Command4_Click()
     // "Write data" is enabled after a failed read as well.
     Command7.setEnabled(true);
     if (!read) {
-        dialogs().message(QStringLiteral("Cannot load the setup file \"%1\": %2")
-                              .arg(QDir::toNativeSeparators(fileName), reason));
+        const QString failure = QStringLiteral("Cannot load the setup file \"%1\": %2")
+                                    .arg(QDir::toNativeSeparators(fileName), reason);
+        dialogs().message(failure);
+        return finishOperation(Outcome::Operation::LoadFile, Outcome::Result::FileError, failure);
     }
+    finishOperation(Outcome::Operation::LoadFile, Outcome::Result::Success);
 }

@@ -1,6 +1,7 @@
 // Start-up, port choice and the port-settings file.
 
 #include "app/settingslocation.h"
+#include "firmware/firmwareupdate.h"
 #include "formfixture.h"
 #include "serial/inifile.h"
 #include "testfiles.h"
@@ -423,7 +424,7 @@ void TestStartup::openFailureExplained()
     fx.addPort("/dev/ttyUSB0");
     Form1 &form = fx.create();
     form.Combo1.pick(refusal == NoDevice ? "COM5" : "COM1");
-    form.lRomLen = 6000; // an image is loaded, so "update" goes for the port
+    form.firmware().setImage(QByteArray(6000, 'f')); // so "update" goes for the port
     if (refusal == AlreadyOpen)
         form.MSComm1.setPortOpen(true);
     else if (refusal == int(OpenFailure::Cause::Missing))

@@ -1,6 +1,7 @@
 // "Open ROM", "update" with its reset and loader waits, and the block transfer driven by
 // the loader's replies, all on the virtual clock.
 
+#include "firmware/firmwareupdate.h"
 #include "firmware/firmwareimage.h"
 #include "formfixture.h"
 #include "testfiles.h"
@@ -172,12 +173,19 @@ private:
         ~LogHistory() { QObject::disconnect(connection); }
     };
 
-    // The window as a probe leaves it: image loaded, port open, reply record cleared.
+    // An update waiting for its loader, which has not been probed yet: image loaded, the
+    // device reset and restarted, the port open. What went out so far is forgotten.
     static QByteArray loaderSession(FormFixture &fx, int length)
     {
         const QByteArray file = loadImage(fx, length);
-        fx.form->MSComm1.setPortOpen(true);
-        fx.form->Text1.setText(QStringLiteral("  "));
+        QObject::connect(&fx.line, &FakeSerialLine::hostWrote, &fx.line, [&](const QByteArray &b) {
+            if (b == "AT+RESET#\r\n")
+                fx.line.deliverAfter(10, "eeram reset\r\n");
+        });
+        fx.form->Command2.click();
+        if (fx.form->firmware().phase() != FirmwareUpdate::Phase::WaitingForLoader)
+            qFatal("the update did not reach its loader wait");
+        fx.line.clearWrites();
         return file;
     }
 
@@ -202,18 +210,18 @@ void TestFirmwareUpdate::openRomLoadsImage()
     QCOMPARE(fx.dialogs.fileRequests[0].title, QStringLiteral("打开"));
     QCOMPARE(form.CommonDialog1.Filter, QStringLiteral("Bin文件(*.bin)|*.bin"));
     QCOMPARE(form.Text29.text(), QStringLiteral("文件：") + fx.path("fw.bin"));
-    QCOMPARE(form.lRomLen, 5000);
-    QCOMPARE(form.abRomFile, file);
-    QCOMPARE(form.abRomImage, file + QByteArray(1144, char(0xFF)));
+    QCOMPARE(form.firmware().lRomLen(), 5000);
+    QCOMPARE(form.firmware().abRomFile(), file);
+    QCOMPARE(form.firmware().abRomImage(), file + QByteArray(1144, char(0xFF)));
     QCOMPARE(form.ProgressBar1.minimum(), 0);
     QCOMPARE(form.ProgressBar1.maximum(), 3);
-    QCOMPARE(form.lBlockNo, 0);
+    QCOMPARE(form.firmware().lBlockNo(), 0);
 
     // A shorter file next: nothing of the longer one survives.
     QVERIFY(writeFile(fx.path("short.bin"), "\x01\x02\x03"));
     openRom(fx, fx.path("short.bin"));
-    QCOMPARE(form.lRomLen, 3);
-    QCOMPARE(form.abRomImage, QByteArray("\x01\x02\x03") + QByteArray(2045, char(0xFF)));
+    QCOMPARE(form.firmware().lRomLen(), 3);
+    QCOMPARE(form.firmware().abRomImage(), QByteArray("\x01\x02\x03") + QByteArray(2045, char(0xFF)));
     QCOMPARE(form.ProgressBar1.maximum(), 1);
 }
 
@@ -227,8 +235,8 @@ void TestFirmwareUpdate::openRomCancelKeepsImage()
     openRom(fx, QString());
 
     QCOMPARE(fx.dialogs.fileRequests.size(), 2);
-    QCOMPARE(form.lRomLen, 5000);
-    QCOMPARE(form.abRomFile, file);
+    QCOMPARE(form.firmware().lRomLen(), 5000);
+    QCOMPARE(form.firmware().abRomFile(), file);
     QCOMPARE(form.ProgressBar1.maximum(), 3);
     QCOMPARE(form.Text29.text(), QStringLiteral("earlier"));
     QVERIFY(fx.dialogs.messages.isEmpty());
@@ -270,9 +278,9 @@ void TestFirmwareUpdate::openRomRefuses()
     for (const QString &words : saying)
         QVERIFY2(message.contains(words), qPrintable(message));
     QCOMPARE(form.Text29.text(), logBefore + QStringLiteral("\r\n") + message);
-    QCOMPARE(form.lRomLen, 5000);
-    QCOMPARE(form.abRomFile, file);
-    QCOMPARE(form.abRomImage.size(), 3 * 2048);
+    QCOMPARE(form.firmware().lRomLen(), 5000);
+    QCOMPARE(form.firmware().abRomFile(), file);
+    QCOMPARE(form.firmware().abRomImage().size(), 3 * 2048);
     QCOMPARE(form.ProgressBar1.maximum(), 3);
 }
 
@@ -283,7 +291,7 @@ void TestFirmwareUpdate::openRomAcceptsLargestFile()
     writeSparseFile(fx.path("largest.bin"), FirmwareImage::maxFileLength);
     openRom(fx, fx.path("largest.bin"));
     QVERIFY(fx.dialogs.messages.isEmpty());
-    QCOMPARE(form.lRomLen, 524287);
+    QCOMPARE(form.firmware().lRomLen(), 524287);
     QCOMPARE(form.ProgressBar1.maximum(), 256);
 }
 
@@ -330,7 +338,7 @@ void TestFirmwareUpdate::imageCannotChangeDuringAnUpdate()
     case UpdatePhase::Transfer:
         form.Command2.click();
         fx.loop.advanceBy(3500);
-        QVERIFY(form.lBlockNo > 0);
+        QVERIFY(form.firmware().lBlockNo() > 0);
         QVERIFY(!form.Command1.isEnabled()); // the button is off while blocks go out
         form.Command1_Click();
         break;
@@ -347,8 +355,8 @@ void TestFirmwareUpdate::imageCannotChangeDuringAnUpdate()
     QCOMPARE(fx.dialogs.messages,
              QStringList{"An update is running: the firmware image cannot change until it has "
                          "ended."});
-    QCOMPARE(form.lRomLen, 20000);
-    QCOMPARE(form.abRomFile, file);
+    QCOMPARE(form.firmware().lRomLen(), 20000);
+    QCOMPARE(form.firmware().abRomFile(), file);
     QCOMPARE(form.ProgressBar1.maximum(), 10);
     fx.loop.advanceBy(20000);
     QStringList blocks;
@@ -359,7 +367,7 @@ void TestFirmwareUpdate::imageCannotChangeDuringAnUpdate()
 
     // Once the update has ended, the image may change again.
     pickOther();
-    QCOMPARE(form.lRomLen, 40000 - 7);
+    QCOMPARE(form.firmware().lRomLen(), 40000 - 7);
 }
 
 // An adapter can keep the loader's answer to the last block, sent after the update closed
@@ -386,7 +394,7 @@ void TestFirmwareUpdate::staleLoaderReplyAfterTheUpdate()
     fx.loop.advanceBy(15000);
 
     QCOMPARE(countOf(wireLog(fx.line, file), QStringLiteral("block 0")), framesSent);
-    QCOMPARE(form.lBlockNo, 0);
+    QCOMPARE(form.firmware().lBlockNo(), 0);
     QCOMPARE(form.Label2.caption(), QStringLiteral("update complete update step:100%"));
     QCOMPARE(updateControls(form), allEnabled);
     QVERIFY2(fx.dialogs.messages.isEmpty(), qPrintable(fx.dialogs.messages.join('|')));
@@ -431,7 +439,7 @@ void TestFirmwareUpdate::portButtonsWaitForTheUpdate()
         press();
     } else if (phase == UpdatePhase::Transfer) {
         fx.loop.advanceBy(3500);
-        QVERIFY(form.lBlockNo > 0);
+        QVERIFY(form.firmware().lBlockNo() > 0);
         press();
     }
 
@@ -528,7 +536,7 @@ void TestFirmwareUpdate::updateWaitsForResetLine()
     QCOMPARE(fx.line.openCount(), opensBefore + 2);
     QVERIFY(form.MSComm1.PortOpen());
     QVERIFY(form.Timer1.isEnabled());
-    QCOMPARE(form.lTryCount, 0);
+    QCOMPARE(form.firmware().lTryCount(), 0);
 }
 
 void TestFirmwareUpdate::loaderAnswersNinthProbe()
@@ -556,9 +564,9 @@ void TestFirmwareUpdate::loaderAnswersNinthProbe()
     QVERIFY(!form.MSComm1.PortOpen());
     QCOMPARE(updateControls(form), allEnabled);
     QCOMPARE(form.Command2.caption(), QStringLiteral("update"));
-    QCOMPARE(form.lTryCount, 0);
-    QCOMPARE(form.lBlockNo, 0);
-    QCOMPARE(form.bLoaderReady, std::uint8_t(0));
+    QCOMPARE(form.firmware().lTryCount(), 0);
+    QCOMPARE(form.firmware().lBlockNo(), 0);
+    QCOMPARE(form.firmware().bLoaderReady(), std::uint8_t(0));
 }
 
 void TestFirmwareUpdate::noLoaderGivesUpOnTenthTick()
@@ -693,7 +701,7 @@ void TestFirmwareUpdate::nextBlockAfterGiveUpIsIgnored()
     fx.loop.advanceBy(100);
 
     QCOMPARE(fx.line.writes().size(), writesBefore);
-    QCOMPARE(form.lBlockNo, 0);
+    QCOMPARE(form.firmware().lBlockNo(), 0);
     QCOMPARE(form.ProgressBar1.value(), 3);
     QCOMPARE(updateControls(form), allEnabled);
     fx.loop.advanceBy(10000);
@@ -759,8 +767,8 @@ void TestFirmwareUpdate::repliesAnswered()
         reply(fx, QByteArray::fromHex(hex));
 
     QCOMPARE(wireLog(fx.line, file), sent);
-    QCOMPARE(form.lBlockNo, counter);
-    QCOMPARE(form.bLoaderReady, std::uint8_t(1));
+    QCOMPARE(form.firmware().lBlockNo(), counter);
+    QCOMPARE(form.firmware().bLoaderReady(), std::uint8_t(1));
     if (sent.contains("header"))
         QCOMPARE(fx.line.writes()[0].bytes.toHex(' '), QByteArray("5e 06 20 09 e5"));
 }
@@ -797,8 +805,8 @@ void TestFirmwareUpdate::transferShowsProgressAndCompletes()
     QCOMPARE(updateControls(form), allEnabled);
     QVERIFY(!form.MSComm1.PortOpen());
     QCOMPARE(form.ProgressBar1.value(), 8);
-    QCOMPARE(form.lBlockNo, 0);
-    QCOMPARE(form.bLoaderReady, std::uint8_t(0));
+    QCOMPARE(form.firmware().lBlockNo(), 0);
+    QCOMPARE(form.firmware().bLoaderReady(), std::uint8_t(0));
     QCOMPARE(form.Command2.caption(), QStringLiteral("update"));
     QVERIFY(fx.dialogs.messages.isEmpty());
 }
@@ -856,7 +864,7 @@ void TestFirmwareUpdate::transferFailures()
     QVERIFY(!form.Timer1.isEnabled());
     for (int k = 0; k < blocksSent; ++k)
         reply(fx, QByteArray::fromHex("C5"));
-    QCOMPARE(form.lBlockNo, blocksSent);
+    QCOMPARE(form.firmware().lBlockNo(), blocksSent);
 
     if (fault == TransferFault::FrameRefused || fault == TransferFault::LastFrameRefused) {
         fx.line.breakLine();
@@ -882,9 +890,9 @@ void TestFirmwareUpdate::transferFailures()
     QCOMPARE(updateControls(form), allEnabled);
     QVERIFY(!form.MSComm1.PortOpen());
     QCOMPARE(form.Command2.caption(), QStringLiteral("update"));
-    QCOMPARE(form.lBlockNo, 0);
-    QCOMPARE(form.lTryCount, 0);
-    QCOMPARE(form.bLoaderReady, std::uint8_t(0));
+    QCOMPARE(form.firmware().lBlockNo(), 0);
+    QCOMPARE(form.firmware().lTryCount(), 0);
+    QCOMPARE(form.firmware().bLoaderReady(), std::uint8_t(0));
     QVERIFY(!form.updateUnderWay());
     if (fault == TransferFault::HungUp)
         QVERIFY(form.Text29.text().contains("The connection on COM1 (/dev/ttyUSB0) was lost: the "
