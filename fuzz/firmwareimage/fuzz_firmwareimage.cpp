@@ -8,8 +8,8 @@
 //         reached; bit 2 set: a file of 5000 bytes to 64 KiB also goes through a whole
 //         update against the device model, whose loader refuses block (mode >> 3) once
 
-#include "firmware/firmwareupdate.h"
 #include "devicelink.h"
+#include "firmware/firmwareupdate.h"
 #include "fuzzform.h"
 
 #include "firmware/firmwareimage.h"
@@ -126,7 +126,8 @@ void checkOpenRom(const QByteArray &file)
                        .arg(file.size()));
         FUZZ_CHECK(form.firmware().abRomImage() == FirmwareImage::padded(file),
                    QStringLiteral("Open ROM's image is not the padded file"));
-        FUZZ_CHECK(form.ProgressBar1.maximum() == FirmwareImage::blockCount(form.firmware().lRomLen()),
+        FUZZ_CHECK(form.ProgressBar1.maximum() ==
+                       FirmwareImage::blockCount(form.firmware().lRomLen()),
                    QStringLiteral("progress bar range %1 for %2 blocks")
                        .arg(form.ProgressBar1.maximum())
                        .arg(FirmwareImage::blockCount(form.firmware().lRomLen())));
@@ -135,7 +136,8 @@ void checkOpenRom(const QByteArray &file)
                    QStringLiteral("refusing a %1-byte file showed %2")
                        .arg(file.size())
                        .arg(shown(dialogs.messages.join('|'))));
-        FUZZ_CHECK(form.firmware().abRomFile() == earlier && form.firmware().lRomLen() == earlier.size(),
+        FUZZ_CHECK(form.firmware().abRomFile() == earlier &&
+                       form.firmware().lRomLen() == earlier.size(),
                    QStringLiteral("a refused file replaced the image loaded before"));
     }
 }

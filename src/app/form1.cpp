@@ -94,8 +94,8 @@ void Form1::beginPortOperation()
 
 Outcome Form1::failureOutcome(Outcome::Operation operation, const std::exception &error) const
 {
-    Outcome failed = Outcome::of(operation, Outcome::Result::SendFailed,
-                                 QString::fromStdString(error.what()));
+    Outcome failed =
+        Outcome::of(operation, Outcome::Result::SendFailed, QString::fromStdString(error.what()));
     const auto *commError = dynamic_cast<const CommError *>(&error);
     if (commError && commError->openFailure()) {
         failed.result = Outcome::Result::PortNotOpened;
@@ -143,8 +143,8 @@ void Form1::Form_Load()
     // The remembered port is the adapter it stood for, whatever name the system gives it
     // now.
     if (isNumber && Combo1.text().startsWith(QLatin1String("COM")))
-        m_portMap.hold(saved, ReadINI(QStringLiteral("PortSet"), rememberedDeviceKey,
-                                      portSettingsFile()));
+        m_portMap.hold(saved,
+                       ReadINI(QStringLiteral("PortSet"), rememberedDeviceKey, portSettingsFile()));
 
     // From here on a failing step is skipped and start-up goes on with the next one.
     probePorts();

@@ -322,6 +322,6 @@ private:
     PortMap m_portMap;
     QString m_fixedPort;
     bool m_unloading = false;
-    int m_handlersRunning = 0; // dispatched handlers under way, nested ones included
+    int m_handlersRunning = 0;            // dispatched handlers under way, nested ones included
     FirmwareUpdate *m_firmware = nullptr; // a child object: it lives as long as the window
 };

@@ -14,14 +14,14 @@ struct Outcome
 {
     enum class Operation
     {
-        Read,     // "Read data"
-        Write,    // "Write data"
-        Wifi,     // "Apply"
-        Restart,  // "restart"
-        Update,   // "update", from the reset to the last block
+        Read,      // "Read data"
+        Write,     // "Write data"
+        Wifi,      // "Apply"
+        Restart,   // "restart"
+        Update,    // "update", from the reset to the last block
         OpenImage, // "Open ROM"
-        SaveFile, // "Save file"
-        LoadFile, // "Load file"
+        SaveFile,  // "Save file"
+        LoadFile,  // "Load file"
     };
 
     enum class Result

@@ -12,11 +12,11 @@
 
 #include <QDateTime>
 #include <QDeadlineTimer>
-#include <QElapsedTimer>
-#include <QScopeGuard>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QJsonDocument>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -80,9 +80,9 @@ QString failureText(const Outcome &outcome, const QString &port)
 {
     using R = Outcome::Result;
     using O = Outcome::Operation;
-    const QString lost =
-        outcome.result == R::LineLost ? QStringLiteral("the connection was lost (%1)").arg(outcome.reason)
-                                      : QString();
+    const QString lost = outcome.result == R::LineLost
+                             ? QStringLiteral("the connection was lost (%1)").arg(outcome.reason)
+                             : QString();
     if (outcome.operation == O::Update)
         return QStringLiteral("the update on %1 did not complete: %2")
             .arg(port, lost.isEmpty() ? outcome.reason : lost);
@@ -227,8 +227,7 @@ ExitStatus writeCommand(const CliRequest &request)
         return exitStatusOf(loaded);
     const Outcome written = session.writeSettings();
     if (!written.succeeded()) {
-        session.reportFailure(QStringLiteral("write: ") +
-                              failureText(written, session.portName()));
+        session.reportFailure(QStringLiteral("write: ") + failureText(written, session.portName()));
         return exitStatusOf(written);
     }
     return ExitStatus::Success;
@@ -333,8 +332,8 @@ bool waitForTheDevice(DeviceSession &session, int seconds)
         }
         if (timeUp)
             return false;
-        session.wait(int(std::clamp<qint64>(tryIntervalMs - thisTry.elapsed(), 0,
-                                             deadline.remainingTime())));
+        session.wait(int(
+            std::clamp<qint64>(tryIntervalMs - thisTry.elapsed(), 0, deadline.remainingTime())));
     }
 }
 
@@ -353,8 +352,9 @@ ExitStatus flashKeepingSettings(const CliRequest &request, DeviceSession &sessio
     Console::message(QStringLiteral("flash: step 1 of 4: reading the settings"));
     const Outcome read = session.readSettings();
     if (!read.succeeded()) {
-        failed(1, QStringLiteral("%1; nothing was changed")
-                      .arg(failureText(read, session.portName())));
+        failed(
+            1,
+            QStringLiteral("%1; nothing was changed").arg(failureText(read, session.portName())));
         return exitStatusOf(read);
     }
     if (!session.saveSetupFile(kept).succeeded()) {
@@ -420,8 +420,7 @@ ExitStatus flashCommand(const CliRequest &request)
         return flashKeepingSettings(request, session);
     const Outcome updated = runUpdate(session);
     if (!updated.succeeded()) {
-        session.reportFailure(QStringLiteral("flash: ") +
-                              failureText(updated, session.portName()));
+        session.reportFailure(QStringLiteral("flash: ") + failureText(updated, session.portName()));
         return exitStatusOf(updated);
     }
     return ExitStatus::Success;

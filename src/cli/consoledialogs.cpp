@@ -20,8 +20,9 @@ QString oneLine(const QString &text)
 void ConsoleDialogs::message(const QString &text, const QString &details)
 {
     if (m_holding) {
-        m_held << (details.isEmpty() ? oneLine(text)
-                                     : QStringLiteral("%1 (%2)").arg(oneLine(text), oneLine(details)));
+        m_held << (details.isEmpty()
+                       ? oneLine(text)
+                       : QStringLiteral("%1 (%2)").arg(oneLine(text), oneLine(details)));
         return;
     }
     Console::message(oneLine(text));

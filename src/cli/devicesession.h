@@ -30,10 +30,10 @@ public:
     // reason names the port and the system's error.
     bool checkPort(QString *reason);
 
-    Outcome readSettings();                     // "Read data"
-    Outcome saveSetupFile(const QString &path); // "Save file"
-    Outcome loadSetupFile(const QString &path); // "Load file"
-    Outcome writeSettings();                    // "Write data"
+    Outcome readSettings();                                          // "Read data"
+    Outcome saveSetupFile(const QString &path);                      // "Save file"
+    Outcome loadSetupFile(const QString &path);                      // "Load file"
+    Outcome writeSettings();                                         // "Write data"
     Outcome applyWifi(const QString &ssid, const QString &password); // "Apply"
     Outcome restart();                                               // "restart"
     Outcome openImage(const QString &path);                          // "Open ROM"

@@ -186,8 +186,10 @@ void FirmwareUpdate::replyTick()
     // At most one reply is answered per tick: each answer clears the record.
     if (m_firstReply) {
         const std::uint8_t reply = *m_firstReply;
+        // The loader announces itself only in answer to a probe: a ready byte before the
+        // first probe is one an adapter kept from an earlier update.
         const bool expected =
-            (m_phase == Phase::WaitingForLoader && reply == Ready) ||
+            (m_phase == Phase::WaitingForLoader && reply == Ready && m_lTryCount > 0) ||
             (transferUnderWay() && (reply == Ready || reply == NextBlock || reply == BlockAgain));
         if (expected)
             answer(reply);
@@ -215,8 +217,7 @@ void FirmwareUpdate::answer(std::uint8_t reply)
     if (reply == Ready) {
         // Also in the middle of a transfer: the header again, the counter kept.
         if (!send(FirmwareImage::header(m_lRomLen), &refusal)) {
-            failTransfer(Outcome::Result::SendFailed,
-                         QStringLiteral("the header could not be sent (%1)").arg(refusal));
+            failSending(QStringLiteral("the header could not be sent (%1)").arg(refusal));
             return;
         }
         m_bLoaderReady = 1;
@@ -228,9 +229,8 @@ void FirmwareUpdate::answer(std::uint8_t reply)
     // counter, and only the next-block reply moves the counter on.
     m_abBlock = FirmwareImage::blockFrame(m_abRomImage, m_lBlockNo);
     if (!send(m_abBlock, &refusal)) {
-        failTransfer(Outcome::Result::SendFailed, QStringLiteral("block %1 could not be sent (%2)")
-                                                      .arg(m_lBlockNo + 1)
-                                                      .arg(refusal));
+        failSending(
+            QStringLiteral("block %1 could not be sent (%2)").arg(m_lBlockNo + 1).arg(refusal));
         return;
     }
     if (reply == NextBlock) {
@@ -249,6 +249,17 @@ bool FirmwareUpdate::send(const QByteArray &bytes, QString *reason)
         *reason = QString::fromStdString(error.what());
         return false;
     }
+}
+
+// What the port refused ends the update, so that no block is counted that the loader
+// never got. When the device went away just before, its loss is the reason, told at once
+// rather than when the loss is announced.
+void FirmwareUpdate::failSending(const QString &why)
+{
+    if (!m_form.MSComm1.lostReason().isEmpty())
+        failTransfer(Outcome::Result::LineLost, QStringLiteral("the connection was lost"));
+    else
+        failTransfer(Outcome::Result::SendFailed, why);
 }
 
 void FirmwareUpdate::announceProgress()

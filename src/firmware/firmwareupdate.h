@@ -73,9 +73,9 @@ public:
     const QByteArray &abBlock() const { return m_abBlock; } // the last block frame built
 
     // ---- events ----------------------------------------------------------------------------
-    void press();      // "update"
-    void probeTick();  // Timer1
-    void replyTick();  // Timer2
+    void press();     // "update"
+    void probeTick(); // Timer1
+    void replyTick(); // Timer2
     void received(const QByteArray &bytes);
     void lineLost();
 
@@ -93,6 +93,7 @@ private:
     void run();
     void answer(std::uint8_t reply);
     bool send(const QByteArray &bytes, QString *reason);
+    void failSending(const QString &why);
     void announceProgress();
     void setBusyCaption(bool busy);
     void setControlsEnabled(bool enabled);

@@ -45,7 +45,10 @@ QtEventLoop::QtEventLoop(Clock clock) : m_clock(std::move(clock))
     }
 }
 
-std::int64_t QtEventLoop::nowMs() const { return m_clock(); }
+std::int64_t QtEventLoop::nowMs() const
+{
+    return m_clock();
+}
 
 void QtEventLoop::runUntil(std::int64_t deadlineMs)
 {

@@ -54,8 +54,7 @@ void Form1::Command8_Click()
         Text29.setText(QStringLiteral("WIFI Writing.....\r\n"));
         bool acknowledged = false;
         // Once the device has gone away there is no acknowledgement to wait for.
-        for (int poll = 1; poll <= 16 && !acknowledged && MSComm1.lostReason().isEmpty();
-             ++poll) {
+        for (int poll = 1; poll <= 16 && !acknowledged && MSComm1.lostReason().isEmpty(); ++poll) {
             Delay(800);
             acknowledged = bWifiOk == 1;
         }

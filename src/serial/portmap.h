@@ -65,7 +65,7 @@ private:
 
     QString m_settingsFile;
     Enumerator m_enumerate;
-    QList<SystemPort> m_ports;     // what the last look found
+    QList<SystemPort> m_ports;          // what the last look found
     QMap<int, QString> m_numbered;      // COM number -> device path, for unmapped devices
     QMap<int, QString> m_held;          // COM number -> stable name it is kept for
     QMap<QString, int> m_earlierNumber; // stable name -> the number its device last had

@@ -36,6 +36,9 @@ private slots:
     void listOpenedFindsPluggedAndPulledPorts();
     void deviceKeepsItsNumberWhenAnotherIsPlugged();
     void portMapNumbersAndDevicesAreNotHandedOut();
+    void rememberedPortKeepsItsAdapter_data();
+    void rememberedPortKeepsItsAdapter();
+    void adapterBackUnderAnotherNameKeepsItsNumber();
     void noProbeWhileThePortIsOpen();
     void noProbeWhileAnOperationWaits();
 
@@ -375,6 +378,81 @@ enum Refusal
     NoDevice = -1,
     AlreadyOpen = -2
 };
+}
+
+namespace {
+
+SystemPort adapter(const QString &path, const QString &serial)
+{
+    return SystemPort{path, QString(), true, QStringLiteral("/dev/serial/by-id/usb-") + serial};
+}
+
+} // namespace
+
+void TestStartup::rememberedPortKeepsItsAdapter_data()
+{
+    QTest::addColumn<QList<SystemPort>>("afterRestart");
+    QTest::addColumn<QString>("portMap");      // a [PortMap] section, or nothing
+    QTest::addColumn<QStringList>("numbered"); // COM1, COM2, ... as the new window has them
+    QTest::newRow("back under another name, another adapter new")
+        << QList<SystemPort>{adapter("/dev/ttyUSB0", "B"), adapter("/dev/ttyUSB1", "C")}
+        << QString() << QStringList{"/dev/ttyUSB1", "/dev/ttyUSB0"};
+    QTest::newRow("away: its number goes to no other adapter")
+        << QList<SystemPort>{adapter("/dev/ttyUSB0", "A"), adapter("/dev/ttyUSB1", "C")}
+        << QString() << QStringList{"/dev/ttyUSB0", "", "/dev/ttyUSB1"};
+    QTest::newRow("a [PortMap] entry for the number wins")
+        << QList<SystemPort>{adapter("/dev/ttyUSB0", "B")} << "[PortMap]\r\nCOM2=/dev/pts/7\r\n"
+        << QStringList{"/dev/ttyUSB0", "/dev/pts/7"};
+}
+
+// A read remembers the port name and the adapter it stood for. After a restart, with the
+// adapters plugged in again in another order, the name means the same adapter.
+void TestStartup::rememberedPortKeepsItsAdapter()
+{
+    QFETCH(QList<SystemPort>, afterRestart);
+    QFETCH(QString, portMap);
+    QFETCH(QStringList, numbered);
+    FormFixture fx;
+    fx.systemPorts << adapter("/dev/ttyUSB0", "A") << adapter("/dev/ttyUSB1", "B");
+    fx.line.openablePorts = {"/dev/ttyUSB0", "/dev/ttyUSB1", "/dev/pts/7"};
+    Form1 &form = fx.create();
+    form.Combo1.pick("COM2");
+    form.Command6.click(); // nothing answers; the port is remembered all the same
+    QVERIFY(readFile(fx.path("PortSet.ini")).contains("device=/dev/serial/by-id/usb-B\r\n"));
+
+    fx.form.reset();
+    if (!portMap.isEmpty()) {
+        QVERIFY(writeFile(fx.path("PortSet.ini"),
+                          portMap.toLatin1() + readFile(fx.path("PortSet.ini"))));
+    }
+    fx.systemPorts = afterRestart;
+    Form1 &restarted = fx.create();
+
+    QCOMPARE(restarted.Combo1.text(), QStringLiteral("COM2"));
+    QStringList devices;
+    for (int n = 1; n <= numbered.size(); ++n)
+        devices << restarted.portMap().systemName(n);
+    QCOMPARE(devices, numbered);
+    QCOMPARE(restarted.MSComm1.systemName(), numbered.value(1));
+}
+
+// Within a run, an adapter that comes back under another device name (a device that
+// restarts after an update, say) gets its number back when it is free.
+void TestStartup::adapterBackUnderAnotherNameKeepsItsNumber()
+{
+    FormFixture fx;
+    fx.systemPorts << adapter("/dev/ttyACM0", "A") << adapter("/dev/ttyACM1", "B");
+    fx.line.openablePorts = {"/dev/ttyACM0", "/dev/ttyACM1", "/dev/ttyACM2"};
+    Form1 &form = fx.create();
+    QCOMPARE(form.portMap().systemName(2), QStringLiteral("/dev/ttyACM1"));
+
+    fx.systemPorts = {adapter("/dev/ttyACM0", "A")};
+    form.Combo1.dropDown();
+    fx.systemPorts << adapter("/dev/ttyACM2", "B");
+    form.Combo1.dropDown();
+
+    QCOMPARE(form.portMap().systemName(2), QStringLiteral("/dev/ttyACM2"));
+    QCOMPARE(form.portMap().systemName(1), QStringLiteral("/dev/ttyACM0"));
 }
 
 void TestStartup::openFailureExplained_data()

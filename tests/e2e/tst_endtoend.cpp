@@ -156,7 +156,8 @@ void TestEndToEnd::imageChosenDuringAnUpdateIsRefused()
     program.dialogs.whileFileDialogOpen = [&] {
         program.dialogs.whileFileDialogOpen = nullptr;
         form.Command2.click();
-        QTRY_VERIFY_WITH_TIMEOUT(form.firmware().lBlockNo() >= 5, 15000); // in the middle of the transfer
+        QTRY_VERIFY_WITH_TIMEOUT(form.firmware().lBlockNo() >= 5,
+                                 15000); // in the middle of the transfer
     };
     form.Command1.click();
     QCOMPARE(program.dialogs.messages,

@@ -1,8 +1,8 @@
 // Whole updates against the device model on the virtual clock: its reset answer, its
 // boot time, its loader paced at 115200 baud, and its faults.
 
-#include "firmware/firmwareupdate.h"
 #include "devicelink.h"
+#include "firmware/firmwareupdate.h"
 #include "formfixture.h"
 #include "testbytes.h"
 

@@ -1,8 +1,8 @@
 // "Open ROM", "update" with its reset and loader waits, and the block transfer driven by
 // the loader's replies, all on the virtual clock.
 
-#include "firmware/firmwareupdate.h"
 #include "firmware/firmwareimage.h"
+#include "firmware/firmwareupdate.h"
 #include "formfixture.h"
 #include "testfiles.h"
 
@@ -147,6 +147,10 @@ private slots:
     void imageCannotChangeDuringAnUpdate();
     void staleLoaderAnswerDoesNotEndNextWait();
     void staleLoaderReplyAfterTheUpdate();
+    void staleRepliesAreNotAnswered_data();
+    void staleRepliesAreNotAnswered();
+    void everyEndPutsTheControlsBack_data();
+    void everyEndPutsTheControlsBack();
     void portButtonsWaitForTheUpdate_data();
     void portButtonsWaitForTheUpdate();
     void portFailuresDuringStart_data();
@@ -173,8 +177,9 @@ private:
         ~LogHistory() { QObject::disconnect(connection); }
     };
 
-    // An update waiting for its loader, which has not been probed yet: image loaded, the
-    // device reset and restarted, the port open. What went out so far is forgotten.
+    // The window as the first probe of an update's loader wait leaves it: image loaded,
+    // the device reset and restarted, the port open, the reply record cleared. What went
+    // out so far is forgotten.
     static QByteArray loaderSession(FormFixture &fx, int length)
     {
         const QByteArray file = loadImage(fx, length);
@@ -183,8 +188,10 @@ private:
                 fx.line.deliverAfter(10, "eeram reset\r\n");
         });
         fx.form->Command2.click();
-        if (fx.form->firmware().phase() != FirmwareUpdate::Phase::WaitingForLoader)
-            qFatal("the update did not reach its loader wait");
+        fx.loop.advanceBy(1000);
+        if (fx.form->firmware().phase() != FirmwareUpdate::Phase::WaitingForLoader ||
+            fx.form->firmware().lTryCount() != 1)
+            qFatal("the update did not reach its first probe");
         fx.line.clearWrites();
         return file;
     }
@@ -221,7 +228,8 @@ void TestFirmwareUpdate::openRomLoadsImage()
     QVERIFY(writeFile(fx.path("short.bin"), "\x01\x02\x03"));
     openRom(fx, fx.path("short.bin"));
     QCOMPARE(form.firmware().lRomLen(), 3);
-    QCOMPARE(form.firmware().abRomImage(), QByteArray("\x01\x02\x03") + QByteArray(2045, char(0xFF)));
+    QCOMPARE(form.firmware().abRomImage(),
+             QByteArray("\x01\x02\x03") + QByteArray(2045, char(0xFF)));
     QCOMPARE(form.ProgressBar1.maximum(), 1);
 }
 
@@ -398,6 +406,211 @@ void TestFirmwareUpdate::staleLoaderReplyAfterTheUpdate()
     QCOMPARE(form.Label2.caption(), QStringLiteral("update complete update step:100%"));
     QCOMPARE(updateControls(form), allEnabled);
     QVERIFY2(fx.dialogs.messages.isEmpty(), qPrintable(fx.dialogs.messages.join('|')));
+}
+
+enum class StaleAt
+{
+    ResetOpen,  // handed over as the port opens for the reset
+    LoaderOpen, // handed over as the port opens again for the loader wait
+    EveryProbe, // the only answer to every probe
+    BehindReady // right behind the loader's ready byte, in the same read
+};
+Q_DECLARE_METATYPE(StaleAt)
+
+void TestFirmwareUpdate::staleRepliesAreNotAnswered_data()
+{
+    QTest::addColumn<QByteArray>("stale");
+    QTest::addColumn<StaleAt>("at");
+    QTest::addColumn<int>("readyOnProbe"); // 0: the loader never answers
+    for (const char *hex : {"C5", "E5", "55"}) {
+        QTest::addRow("%s as the port opens for the reset", hex)
+            << QByteArray::fromHex(hex) << StaleAt::ResetOpen << 3;
+        QTest::addRow("%s as the port opens for the loader, ready at probe 9", hex)
+            << QByteArray::fromHex(hex) << StaleAt::LoaderOpen << 9;
+    }
+    QTest::newRow("E5 as the port opens for the reset, ready at probe 9")
+        << QByteArray::fromHex("E5") << StaleAt::ResetOpen << 9;
+    QTest::newRow("C5 answers every probe, no loader")
+        << QByteArray::fromHex("C5") << StaleAt::EveryProbe << 0;
+    QTest::newRow("55 answers every probe, no loader")
+        << QByteArray::fromHex("55") << StaleAt::EveryProbe << 0;
+    QTest::newRow("C5 right behind the ready byte")
+        << QByteArray::fromHex("C5") << StaleAt::BehindReady << 2;
+}
+
+// A reply an adapter kept from an earlier update, or one the loader gives before it was
+// asked, is no answer: nothing goes out early, no counter moves, and the update either
+// completes when the loader really answers, or gives up with every control back.
+void TestFirmwareUpdate::staleRepliesAreNotAnswered()
+{
+    QFETCH(QByteArray, stale);
+    QFETCH(StaleAt, at);
+    QFETCH(int, readyOnProbe);
+    FormFixture fx;
+    Form1 &form = createWithPort(fx);
+    const QByteArray file = loadImage(fx, 40000); // 20 blocks: the transfer outlasts tick 10
+    int opens = 0;
+    QObject::connect(&form.MSComm1, &MSComm::portOpened, &fx.line, [&] {
+        ++opens;
+        if ((at == StaleAt::ResetOpen && opens == 1) || (at == StaleAt::LoaderOpen && opens == 2))
+            fx.line.deliver(stale);
+    });
+    int probes = 0;
+    QObject::connect(&fx.line, &FakeSerialLine::hostWrote, &fx.line, [&](const QByteArray &b) {
+        if (b == "AT+RESET#\r\n") {
+            fx.line.deliverAfter(10, "\r\neeram reset\r\n");
+        } else if (b == probeBytes) {
+            ++probes;
+            if (readyOnProbe > 0 && probes >= readyOnProbe)
+                fx.line.deliverAfter(10, QByteArray::fromHex("E5") +
+                                             (at == StaleAt::BehindReady ? stale : QByteArray()));
+            else if (at == StaleAt::EveryProbe)
+                fx.line.deliverAfter(10, stale);
+        } else if (b.startsWith(char(0x5E)) || b.size() == 2049) {
+            fx.line.deliverAfter(10, QByteArray::fromHex("C5"));
+        }
+    });
+    const QString label = form.Label2.caption();
+
+    form.Command2.click();
+    fx.loop.advanceBy(40000);
+
+    QStringList expected{"AT+RESET#\r\n", "REBOOT#\r\n"};
+    for (int i = 0; i < (readyOnProbe > 0 ? readyOnProbe : 9); ++i)
+        expected << "probe";
+    if (readyOnProbe > 0) {
+        expected << "header";
+        for (int k = 0; k < 20; ++k)
+            expected << QStringLiteral("block %1").arg(k);
+    }
+    QCOMPARE(wireLog(fx.line, file), expected);
+    QCOMPARE(form.Label2.caption(),
+             readyOnProbe > 0 ? QStringLiteral("update complete update step:100%") : label);
+    QVERIFY2(fx.dialogs.messages.isEmpty(), qPrintable(fx.dialogs.messages.join('|')));
+    QCOMPARE(updateControls(form), allEnabled);
+    QCOMPARE(form.firmware().phase(), FirmwareUpdate::Phase::Idle);
+    QCOMPARE(form.firmware().lBlockNo(), 0);
+    QCOMPARE(form.Command2.caption(), QStringLiteral("update"));
+    QVERIFY(!form.MSComm1.PortOpen());
+}
+
+enum class UpdateEnd
+{
+    Completed,
+    NoImage,
+    PortDoesNotOpen,
+    CancelledInReset,
+    CancelledInLoaderWait,
+    CancelledAfterHeader,
+    NoLoader,
+    LoaderStalls,
+    FrameRefused,
+    LineLostInReset,
+    LineLostInLoaderWait,
+    LineLostInTransfer,
+};
+Q_DECLARE_METATYPE(UpdateEnd)
+
+void TestFirmwareUpdate::everyEndPutsTheControlsBack_data()
+{
+    using R = Outcome::Result;
+    QTest::addColumn<UpdateEnd>("end");
+    QTest::addColumn<Outcome::Result>("result");
+    QTest::newRow("completed") << UpdateEnd::Completed << R::Success;
+    QTest::newRow("no image") << UpdateEnd::NoImage << R::Refused;
+    QTest::newRow("port does not open") << UpdateEnd::PortDoesNotOpen << R::PortNotOpened;
+    QTest::newRow("cancelled in the reset wait") << UpdateEnd::CancelledInReset << R::Cancelled;
+    QTest::newRow("cancelled in the loader wait")
+        << UpdateEnd::CancelledInLoaderWait << R::Cancelled;
+    QTest::newRow("cancelled after the header") << UpdateEnd::CancelledAfterHeader << R::Cancelled;
+    QTest::newRow("no loader") << UpdateEnd::NoLoader << R::NoAnswer;
+    QTest::newRow("loader stalls") << UpdateEnd::LoaderStalls << R::Stalled;
+    QTest::newRow("frame refused") << UpdateEnd::FrameRefused << R::SendFailed;
+    QTest::newRow("line lost in the reset wait") << UpdateEnd::LineLostInReset << R::LineLost;
+    QTest::newRow("line lost in the loader wait") << UpdateEnd::LineLostInLoaderWait << R::LineLost;
+    QTest::newRow("line lost in the transfer") << UpdateEnd::LineLostInTransfer << R::LineLost;
+}
+
+// However an update ends, it ends once, with its outcome, and leaves nothing behind:
+// the phase is idle, the port closed, and "Open ROM", "update" and the port list usable.
+void TestFirmwareUpdate::everyEndPutsTheControlsBack()
+{
+    QFETCH(UpdateEnd, end);
+    QFETCH(Outcome::Result, result);
+    FormFixture fx;
+    Form1 &form = createWithPort(fx);
+    if (end != UpdateEnd::NoImage)
+        loadImage(fx, 20000); // 10 blocks
+    QList<Outcome> outcomes;
+    QObject::connect(&form, &Form1::operationFinished, &form, [&](const Outcome &outcome) {
+        if (outcome.operation == Outcome::Operation::Update)
+            outcomes << outcome;
+    });
+    // The loader is ready at the second probe and takes blocks until the fault.
+    const int readyOnProbe = end == UpdateEnd::NoLoader ? 0 : 2;
+    const int blocksTaken = end == UpdateEnd::LoaderStalls ? 3 : 1000;
+    int probes = 0;
+    int frames = 0;
+    QObject::connect(&fx.line, &FakeSerialLine::hostWrote, &fx.line, [&](const QByteArray &b) {
+        if (b == "AT+RESET#\r\n") {
+            fx.line.deliverAfter(10, "eeram reset\r\n");
+        } else if (b == probeBytes) {
+            if (readyOnProbe > 0 && ++probes >= readyOnProbe)
+                fx.line.deliverAfter(10, QByteArray::fromHex("E5"));
+        } else if (b.size() == 5 && b.startsWith(char(0x5E))) {
+            if (end != UpdateEnd::CancelledAfterHeader)
+                fx.line.deliverAfter(10, QByteArray::fromHex("C5"));
+        } else if (b.size() == 2049 && ++frames < blocksTaken) {
+            fx.line.deliverAfter(10, QByteArray::fromHex("C5"));
+        }
+    });
+    const std::int64_t loaderWaitAt = 100 + 2000 + 100; // reset seen in the first second
+    switch (end) {
+    case UpdateEnd::PortDoesNotOpen:
+        fx.line.openablePorts.clear();
+        break;
+    case UpdateEnd::CancelledInReset:
+        fx.loop.at(600, [&] { form.Command2.click(); });
+        break;
+    case UpdateEnd::CancelledInLoaderWait:
+        fx.loop.at(loaderWaitAt + 500, [&] { form.Command2.click(); });
+        break;
+    case UpdateEnd::CancelledAfterHeader: // the header goes out at the second probe
+        fx.loop.at(loaderWaitAt + 2500, [&] { form.Command2.click(); });
+        break;
+    case UpdateEnd::FrameRefused:
+        fx.loop.at(loaderWaitAt + 2500, [&] { fx.line.breakLine(); });
+        break;
+    case UpdateEnd::LineLostInReset:
+        fx.loop.at(600, [&] { fx.line.hangUp(); });
+        break;
+    case UpdateEnd::LineLostInLoaderWait:
+        fx.loop.at(loaderWaitAt + 500, [&] { fx.line.hangUp(); });
+        break;
+    case UpdateEnd::LineLostInTransfer:
+        fx.loop.at(loaderWaitAt + 2300, [&] { fx.line.hangUp(); });
+        break;
+    default:
+        break;
+    }
+
+    form.Command2.click();
+    fx.loop.advanceBy(40000);
+
+    QCOMPARE(outcomes.size(), 1);
+    QCOMPARE(outcomes.first().result, result);
+    QCOMPARE(form.firmware().phase(), FirmwareUpdate::Phase::Idle);
+    QVERIFY(!form.updateUnderWay());
+    QCOMPARE(updateControls(form), allEnabled);
+    QCOMPARE(form.Command2.caption(), QStringLiteral("update"));
+    QVERIFY(!form.Timer1.isEnabled());
+    QVERIFY(!form.MSComm1.PortOpen());
+    QCOMPARE(form.firmware().lBlockNo(), 0);
+    QCOMPARE(form.ProgressBar1.value(), form.firmware().blockCount()); // full: no transfer runs
+    if (end == UpdateEnd::Completed)
+        QCOMPARE(outcomes.first().blocksSent, 10);
+    if (end == UpdateEnd::LoaderStalls)
+        QCOMPARE(outcomes.first().blocksSent, 3);
 }
 
 void TestFirmwareUpdate::portButtonsWaitForTheUpdate_data()
