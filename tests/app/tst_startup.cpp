@@ -457,10 +457,14 @@ void TestStartup::openFailureGainsThePortCheck_data()
     QTest::addColumn<QString>("button");
     QTest::addColumn<QString>("port");
     QTest::addColumn<QString>("checked"); // the device the port check is asked about
-    QTest::newRow("read, busy") << "Command6" << "COM1" << "/dev/ttyUSB0";
-    QTest::newRow("update, busy") << "Command2" << "COM1" << "/dev/ttyUSB0";
-    QTest::newRow("no device for the number: what is plugged in")
-        << "Command9" << "COM5" << QString();
+    QTest::newRow("read, busy") << "Command6"
+                                << "COM1"
+                                << "/dev/ttyUSB0";
+    QTest::newRow("update, busy") << "Command2"
+                                  << "COM1"
+                                  << "/dev/ttyUSB0";
+    QTest::newRow("no device for the number: what is plugged in") << "Command9"
+                                                                  << "COM5" << QString();
 }
 
 // What the port check finds follows the message's own details, which stay as they were.
@@ -477,7 +481,9 @@ void TestStartup::openFailureGainsThePortCheck()
     const QStringList probed = fx.checkedDevices; // start-up's probe shows no message
     form.Combo1.pick(port);
     form.lRomLen = 6000;
-    (button == "Command2" ? form.Command2 : button == "Command6" ? form.Command6 : form.Command9)
+    (button == "Command2"   ? form.Command2
+     : button == "Command6" ? form.Command6
+                            : form.Command9)
         .click();
 
     QCOMPARE(fx.checkedDevices.mid(probed.size()), QStringList{checked});
