@@ -5,6 +5,7 @@
 
 #ifdef Q_OS_UNIX
 #include <cerrno>
+#include <climits>
 #include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -48,9 +49,12 @@ struct FileIdentity
     static FileIdentity of(const QByteArray &path)
     {
         struct stat status;
+        return ::stat(path.constData(), &status) == 0 ? of(status) : FileIdentity();
+    }
+
+    static FileIdentity of(const struct stat &status)
+    {
         FileIdentity identity;
-        if (::stat(path.constData(), &status) != 0)
-            return identity;
         identity.valid = true;
         identity.characterDevice = S_ISCHR(status.st_mode);
         identity.device = status.st_dev;
@@ -75,22 +79,27 @@ enum class FdScan
     Unreadable,
 };
 
-FdScan scanOpenFiles(const QByteArray &fdFolder, const FileIdentity &wanted)
+// Only a file under the device folder can be the device: the rest of a process's files
+// (sockets and pipes read as "socket:[123]", regular files) are passed over on their
+// name alone, so a desktop's tens of thousands of open files cost one readlink each.
+FdScan scanOpenFiles(const QByteArray &fdFolder, const QByteArray &devicePrefix,
+                     const FileIdentity &wanted)
 {
     DIR *folder = ::opendir(fdFolder.constData());
     if (!folder)
         return errno == EACCES || errno == EPERM ? FdScan::Unreadable : FdScan::DoesNotHold;
     FdScan result = FdScan::DoesNotHold;
+    char target[PATH_MAX];
     while (const dirent *entry = ::readdir(folder)) {
         if (entry->d_name[0] == '.')
             continue;
-        const QByteArray link = fdFolder + '/' + entry->d_name;
-        // Sockets, pipes and the like read as "socket:[123]": only paths can be the device.
-        char target[8];
-        const ssize_t length = ::readlink(link.constData(), target, sizeof target);
-        if (length <= 0 || target[0] != '/')
+        const ssize_t length = ::readlinkat(::dirfd(folder), entry->d_name, target, sizeof target);
+        if (length <= 0 || size_t(length) >= sizeof target ||
+            !QByteArray::fromRawData(target, int(length)).startsWith(devicePrefix))
             continue;
-        if (FileIdentity::of(link).sameAs(wanted)) {
+        struct stat status;
+        if (::fstatat(::dirfd(folder), entry->d_name, &status, 0) == 0 &&
+            FileIdentity::of(status).sameAs(wanted)) {
             result = FdScan::Holds;
             break;
         }
@@ -102,17 +111,19 @@ FdScan scanOpenFiles(const QByteArray &fdFolder, const FileIdentity &wanted)
 
 } // namespace
 
-DeviceHolders DeviceHolders::find(const QString &procRoot, const QString &devicePath)
+DeviceHolders DeviceHolders::find(const QString &procRoot, const QString &devRoot,
+                                  const QString &devicePath)
 {
     DeviceHolders found;
 #ifdef Q_OS_UNIX
+    const QByteArray devicePrefix = QFile::encodeName(devRoot) + '/';
     const FileIdentity wanted = FileIdentity::of(QFile::encodeName(devicePath));
     if (!wanted.valid)
         return found;
     for (const qint64 pid : processIds(procRoot)) {
         const QByteArray fdFolder =
             QFile::encodeName(QStringLiteral("%1/%2/fd").arg(procRoot).arg(pid));
-        switch (scanOpenFiles(fdFolder, wanted)) {
+        switch (scanOpenFiles(fdFolder, devicePrefix, wanted)) {
         case FdScan::Holds:
             found.holders << DeviceHolder{pid, programName(procRoot, pid)};
             break;
@@ -125,6 +136,7 @@ DeviceHolders DeviceHolders::find(const QString &procRoot, const QString &device
     }
 #else
     Q_UNUSED(procRoot)
+    Q_UNUSED(devRoot)
     Q_UNUSED(devicePath)
 #endif
     return found;

@@ -70,10 +70,10 @@ QString modemManagerAdvice(const std::optional<UsbAdapter> &adapter)
                         .arg(hex(adapter->vendorId), hex(adapter->productId));
 }
 
-QList<PortFinding> busyFindings(const QString &procRoot, const QString &node,
+QList<PortFinding> busyFindings(const SystemRoots &roots, const QString &node,
                                 const std::optional<UsbAdapter> &adapter)
 {
-    const DeviceHolders found = DeviceHolders::find(procRoot, node);
+    const DeviceHolders found = DeviceHolders::find(roots.proc, roots.dev, node);
     QList<PortFinding> findings;
     for (const DeviceHolder &holder : found.holders) {
         const QString program = holder.program.isEmpty() ? tr("a program") : holder.program;
@@ -192,7 +192,7 @@ DevicePortReport PortCheck::deviceReport(const QString &node, const QString &lab
     if (std::optional<PortFinding> permission = permissionFinding(node, m_roots.groupFile, m_user))
         report.findings << *permission;
 #endif
-    report.findings << busyFindings(m_roots.proc, node, adapter);
+    report.findings << busyFindings(m_roots, node, adapter);
     return report;
 }
 
