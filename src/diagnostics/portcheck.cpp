@@ -13,6 +13,7 @@
 #include <sys/stat.h>
 #endif
 
+#include <algorithm>
 #include <optional>
 
 namespace {
@@ -21,6 +22,8 @@ QString tr(const char *text)
 {
     return QCoreApplication::translate("PortCheck", text);
 }
+
+#ifndef Q_OS_WIN
 
 // "FTDI, USB 0403:6001 (FT232R USB UART, FTDI, serial A1B2C3)"
 QString describeAdapter(const UsbAdapter &adapter)
@@ -144,7 +147,8 @@ std::optional<PortFinding> permissionFinding(const QString &node, const QString 
                           "sudo usermod -aG %1 %2")
                            .arg(group, userName)};
 }
-#endif
+#endif // Q_OS_UNIX
+#endif // !Q_OS_WIN
 
 } // namespace
 
