@@ -2,6 +2,7 @@
 
 #include "app/settingsfields.h"
 #include "app/settingslocation.h"
+#include "diagnostics/portcheck.h"
 #include "platform/eventloop.h"
 #include "platform/userdialogs.h"
 #include "serial/serialline.h"
@@ -26,7 +27,10 @@ Form1::Form1(const Platform &platform, QObject *parent)
       m_settingsFile(!platform.settingsFile.isEmpty()
                          ? platform.settingsFile
                          : QDir(platform.programFolder).filePath(SettingsLocation::fileName())),
-      m_portMap(m_settingsFile, platform.systemPorts), m_fixedPort(platform.fixedPort)
+      m_portMap(m_settingsFile, platform.systemPorts), m_fixedPort(platform.fixedPort),
+      m_checkPort(platform.checkPort ? platform.checkPort : [](const QString &device) {
+          return PortCheck().explainOpenFailure(device);
+      })
 {
     connectFirmwareUpdate();
     Command7.setEnabled(false);

@@ -59,6 +59,10 @@ public:
         // A device path given instead of a port choice (the command-line companion's
         // --port /dev/ttyUSB0): it is COM1 and the only port; the port map is not asked.
         QString fixedPort = QString();
+        // What a look at the system finds out about a device that did not open (who
+        // holds it, the user's groups, the adapter), added to the failure's details; an
+        // empty device asks what is plugged in. When unset, the system is looked at.
+        std::function<QString(const QString &device)> checkPort = {};
     };
 
     explicit Form1(const Platform &platform, QObject *parent = nullptr);
@@ -321,6 +325,7 @@ private:
     QString m_settingsFile;
     PortMap m_portMap;
     QString m_fixedPort;
+    std::function<QString(const QString &device)> m_checkPort;
     bool m_unloading = false;
     int m_handlersRunning = 0;            // dispatched handlers under way, nested ones included
     FirmwareUpdate *m_firmware = nullptr; // a child object: it lives as long as the window

@@ -119,8 +119,14 @@ void Form1::Combo1_DropDown()
 QString Form1::failureDetails(const std::exception &error) const
 {
     const auto *commError = dynamic_cast<const CommError *>(&error);
-    if (commError && commError->openFailure())
-        return describeOpenFailure(*commError->openFailure(), portSettingsFile());
+    if (commError && commError->openFailure()) {
+        const OpenFailure &failure = *commError->openFailure();
+        const QString details = describeOpenFailure(failure, portSettingsFile());
+        // The system's reason and the general advice stay first; what a look at the
+        // system found out about this very device follows.
+        const QString found = m_checkPort(failure.device);
+        return found.isEmpty() ? details : details + QStringLiteral("\n\n") + found;
+    }
     if (!MSComm1.lostReason().isEmpty())
         return lineLossNote(MSComm1.lostReason());
     return QString();

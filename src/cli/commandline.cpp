@@ -41,6 +41,7 @@ const CommandInfo commands[] = {
     {"wifi", CliRequest::Command::Wifi, nullptr, true},
     {"restart", CliRequest::Command::Restart, nullptr, true},
     {"flash", CliRequest::Command::Flash, "IMAGE", true},
+    {"doctor", CliRequest::Command::Doctor, nullptr, false},
 };
 
 // COM1 to COM16, as the window offers them, or a path to a serial device.
@@ -98,12 +99,13 @@ CliCommandLine::Outcome CliCommandLine::parse(const QStringList &arguments)
 
     // Each option belongs to the commands that use it.
     using C = CliRequest::Command;
+    const bool mayNamePort = info->needsPort || request.command == C::Doctor;
     const struct
     {
         const QCommandLineOption &option;
         bool allowed;
     } belonging[] = {
-        {switches.port, info->needsPort},
+        {switches.port, mayNamePort},
         {switches.output, request.command == C::Read},
         {switches.json, request.command == C::Read},
         {switches.ssid, request.command == C::Wifi},
@@ -119,7 +121,7 @@ CliCommandLine::Outcome CliCommandLine::parse(const QStringList &arguments)
                 QStringLiteral("%1 takes no --%2").arg(name, entry.option.names().constLast()));
     }
 
-    if (info->needsPort) {
+    if (mayNamePort && (info->needsPort || parser.isSet(switches.port))) {
         if (!parser.isSet(switches.port))
             return fail(QStringLiteral("%1 needs --port").arg(name));
         request.port = parser.value(switches.port);
@@ -190,6 +192,12 @@ QString CliCommandLine::helpText()
         "                              \"Open ROM\" of IMAGE, then \"update\": the device's\n"
         "                              settings are reset, it restarts into its loader and\n"
         "                              takes the image block by block.\n"
+        "  doctor [--port P]           Check the port P, or every serial device when P is\n"
+        "                              not given, without opening it: whether another\n"
+        "                              program holds it (and which), whether this user may\n"
+        "                              use it, the adapter's USB ids, chip and driver, or\n"
+        "                              that no serial adapter is plugged in. Prints what it\n"
+        "                              found and what to do.\n"
         "\n"
         "Options:\n"
         "  -p, --port P                COM1 to COM16, mapped as the window maps it (the\n"
@@ -229,5 +237,8 @@ QString CliCommandLine::helpText()
         "  0  success\n"
         "  1  the device did not answer or did not acknowledge (or the update failed)\n"
         "  2  usage error, or a file that cannot be read or written\n"
-        "  3  the port could not be opened\n");
+        "  3  the port could not be opened\n"
+        "\n"
+        "doctor exits with 0 when every port it checked looks usable and 1 when it found a\n"
+        "problem.\n");
 }

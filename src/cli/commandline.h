@@ -13,11 +13,12 @@ struct CliRequest
         Write,
         Wifi,
         Restart,
-        Flash
+        Flash,
+        Doctor
     };
 
     Command command = Command::Ports;
-    QString port;      // COMn or a device path
+    QString port;      // COMn or a device path (doctor: empty for every device)
     QString file;      // write: the setup file; flash: the firmware image
     QString output;    // read: where the setup file goes; empty or "-": standard output
     bool json = false; // read: the fields as a JSON object instead of a setup file

@@ -2,6 +2,7 @@
 
 #include "cli/console.h"
 #include "cli/devicesession.h"
+#include "cli/doctorcommand.h"
 #include "cli/flashprogress.h"
 #include "cli/settingsjson.h"
 #include "firmware/firmwareimage.h"
@@ -444,6 +445,8 @@ ExitStatus runCommand(const CliRequest &request)
         return restartCommand(request);
     case C::Flash:
         return flashCommand(request);
+    case C::Doctor:
+        return doctorCommand(request);
     }
     return ExitStatus::UsageError;
 }

@@ -44,6 +44,8 @@ private slots:
 
     void openFailureExplained_data();
     void openFailureExplained();
+    void openFailureGainsThePortCheck_data();
+    void openFailureGainsThePortCheck();
 
 private:
 };
@@ -527,6 +529,48 @@ void TestStartup::openFailureExplained()
     }
     if (refusal != AlreadyOpen)
         QVERIFY(!form.MSComm1.PortOpen());
+}
+
+void TestStartup::openFailureGainsThePortCheck_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("port");
+    QTest::addColumn<QString>("checked"); // the device the port check is asked about
+    QTest::newRow("read, busy") << "Command6"
+                                << "COM1"
+                                << "/dev/ttyUSB0";
+    QTest::newRow("update, busy") << "Command2"
+                                  << "COM1"
+                                  << "/dev/ttyUSB0";
+    QTest::newRow("no device for the number: what is plugged in") << "Command9"
+                                                                  << "COM5" << QString();
+}
+
+// What the port check finds follows the message's own details, which stay as they were.
+void TestStartup::openFailureGainsThePortCheck()
+{
+    QFETCH(QString, button);
+    QFETCH(QString, port);
+    QFETCH(QString, checked);
+    FormFixture fx;
+    fx.addPort("/dev/ttyUSB0");
+    fx.line.refusedPorts.insert("/dev/ttyUSB0", OpenFailure::Cause::Busy);
+    fx.portCheckFinding = "The port check found:\nin use: held by ModemManager (pid 812)";
+    Form1 &form = fx.create();
+    const QStringList probed = fx.checkedDevices; // start-up's probe shows no message
+    form.Combo1.pick(port);
+    form.lRomLen = 6000;
+    (button == "Command2"   ? form.Command2
+     : button == "Command6" ? form.Command6
+                            : form.Command9)
+        .click();
+
+    QCOMPARE(fx.checkedDevices.mid(probed.size()), QStringList{checked});
+    const QString shown = fx.dialogs.details.value(0);
+    const QString failure = port == "COM1" ? "/dev/ttyUSB0: Device or resource busy."
+                                           : "COM5 stands for no serial device.";
+    QVERIFY2(shown.startsWith(failure), qPrintable(shown));
+    QVERIFY2(shown.endsWith("\n\n" + fx.portCheckFinding), qPrintable(shown));
 }
 
 QTEST_GUILESS_MAIN(TestStartup)
