@@ -559,7 +559,7 @@ void TestStartup::openFailureGainsThePortCheck()
     Form1 &form = fx.create();
     const QStringList probed = fx.checkedDevices; // start-up's probe shows no message
     form.Combo1.pick(port);
-    form.lRomLen = 6000;
+    form.firmware().setImage(QByteArray(6000, 'f'));
     (button == "Command2"   ? form.Command2
      : button == "Command6" ? form.Command6
                             : form.Command9)
