@@ -13,12 +13,15 @@ struct CliRequest
         Write,
         Wifi,
         Restart,
-        Flash
+        Flash,
+        Check,
+        Passcode
     };
 
     Command command = Command::Ports;
     QString port;      // COMn or a device path
-    QString file;      // write: the setup file; flash: the firmware image
+    QString file;      // write, check: the setup file; flash: the firmware image
+    QString callsign;  // passcode
     QString output;    // read: where the setup file goes; empty or "-": standard output
     bool json = false; // read: the fields as a JSON object instead of a setup file
     QString ssid;      // wifi

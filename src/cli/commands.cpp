@@ -1,5 +1,6 @@
 #include "cli/commands.h"
 
+#include "cli/aprscommands.h"
 #include "cli/console.h"
 #include "cli/devicesession.h"
 #include "cli/flashprogress.h"
@@ -343,6 +344,10 @@ ExitStatus runCommand(const CliRequest &request)
         return restartCommand(request);
     case C::Flash:
         return flashCommand(request);
+    case C::Check:
+        return checkCommand(request);
+    case C::Passcode:
+        return passcodeCommand(request);
     }
     return ExitStatus::UsageError;
 }
