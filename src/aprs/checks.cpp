@@ -575,6 +575,16 @@ QList<Finding> checkSettings(const SetupValues &values)
     return findings;
 }
 
+QStringList checkedFields()
+{
+    QStringList fields{QStringLiteral("Text4"),  QStringLiteral("Combo5"), QStringLiteral("Text5"),
+                       QStringLiteral("Text8"),  QStringLiteral("Text31"), QStringLiteral("Text11"),
+                       QStringLiteral("Combo7"), QStringLiteral("Combo8")};
+    for (int i = 0; i < 16; ++i)
+        fields << box(i);
+    return fields;
+}
+
 QList<Finding> findingsOf(const QList<Finding> &findings, const QString &field)
 {
     QList<Finding> own;

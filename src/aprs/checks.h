@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <array>
 
@@ -54,6 +55,10 @@ QList<Finding> checkAlias(const QString &alias);                                
 // Text13 to Text28, four boxes each of address, mask, gateway and name server; only with
 // the address mode "STATIC IP", as only then are they sent.
 QList<Finding> checkNetwork(const QString &addressMode, const std::array<QString, 16> &octets);
+
+// The designer names of the fields the checks judge, in the window's reading order:
+// the fields that can have findings.
+QStringList checkedFields();
 
 // The findings of one field, in their order.
 QList<Finding> findingsOf(const QList<Finding> &findings, const QString &field);

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QStringList>
 
+#include <algorithm>
 #include <cmath>
 
 namespace Aprs {
@@ -104,7 +105,9 @@ double toDegrees(const ReportAngle &angle)
 
 ReportAngle reportAngle(double degrees, Axis axis)
 {
-    const long long total = std::llround(std::fabs(degrees) * 6000.0); // hundredths of a minute
+    // Nothing a report can hold lies beyond 180°; a value out there is no angle at all.
+    const double magnitude = std::isfinite(degrees) ? std::min(std::fabs(degrees), 180.0) : 0.0;
+    const long long total = std::llround(magnitude * 6000.0); // hundredths of a minute
     ReportAngle angle;
     angle.degrees = int(total / 6000);
     angle.minutes = int(total % 6000 / 100);

@@ -35,7 +35,8 @@ double toDegrees(const ReportAngle &angle);
 
 // Signed decimal degrees written as a report writes them, rounded to the nearest
 // hundredth of a minute (a half goes away from zero), so that 30.99999 gives 31°00.00′,
-// never 30°60.00′. The sign gives the hemisphere; 0 is north or east.
+// never 30°60.00′. The sign gives the hemisphere; 0 is north or east. Beyond 180° the
+// magnitude stops at 180°, and a value that is not finite gives 0.
 ReportAngle reportAngle(double degrees, Axis axis);
 
 // "3035.00N" or "11417.00E": the angle in its places, with leading zeros.

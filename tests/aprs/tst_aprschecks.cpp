@@ -632,6 +632,10 @@ void TestAprsChecks::wholeSettingsInTheWindowsOrder()
         fields << finding.field;
     QCOMPARE(fields, (QStringList{"Text4", "Combo5", "Text5", "Text8", "Text31", "Text11", "Combo7",
                                   "Combo8", "Text17"}));
+    for (const QString &field : fields)
+        QVERIFY2(checkedFields().contains(field), qPrintable(field));
+    QCOMPARE(checkedFields().size(), 8 + 16);
+    QCOMPARE(checkedFields().last(), QStringLiteral("Text28"));
     QVERIFY(hasWarning(all));
     QVERIFY(!hasWarning({{"Text31", Finding::Severity::Note, "hint", QString()}}));
 }

@@ -152,6 +152,8 @@ void TestAprsFormats::reportAngles_data()
     QTest::newRow("a tiny south is zero, north") << -0.000001 << Axis::Latitude << "0000.00N";
     QTest::newRow("pole") << 90.0 << Axis::Latitude << "9000.00N";
     QTest::newRow("antimeridian") << -180.0 << Axis::Longitude << "18000.00W";
+    QTest::newRow("beyond 180 stops there") << 1e300 << Axis::Longitude << "18000.00E";
+    QTest::newRow("not a number") << std::nan("") << Axis::Latitude << "0000.00N";
 }
 
 void TestAprsFormats::reportAngles()
@@ -161,7 +163,8 @@ void TestAprsFormats::reportAngles()
     QFETCH(QString, text);
     const ReportAngle angle = reportAngle(degrees, axis);
     QCOMPARE(reportAngleText(angle, axis), text);
-    QVERIFY(std::fabs(toDegrees(angle) - degrees) <= 0.5 / 6000 + 1e-12);
+    if (std::fabs(degrees) <= 180)
+        QVERIFY(std::fabs(toDegrees(angle) - degrees) <= 0.5 / 6000 + 1e-12);
 }
 
 void TestAprsFormats::positionRoundTrip_data()
