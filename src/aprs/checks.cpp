@@ -529,7 +529,9 @@ QList<Finding> checkNetwork(const QString &addressMode, const std::array<QString
             int ones = 0;
             while (ones < 32 && (*mask >> (31 - ones) & 1u))
                 ++ones;
-            const std::uint32_t expected = ~std::uint32_t(0) << (32 - ones);
+            // The mask with as many leading ones (none at all: a shift by 32, done in 64
+            // bits); the first octet that differs from it is where ones follow a zero.
+            const auto expected = std::uint32_t(~std::uint64_t(0) << (32 - ones));
             int broken = 0;
             while (((*mask ^ expected) >> (24 - broken * 8) & 0xFFu) == 0)
                 ++broken;

@@ -570,7 +570,7 @@ void TestAprsChecks::network_data()
         << QStringList{"Text20 warning"} << "ones, then zeros"
         << "";
     QTest::newRow("mask reversed") << fixed << set("192.168.1.99", "0.255.255.255", "192.168.1.1")
-                                   << QStringList{"Text17 warning"} << "ones, then zeros"
+                                   << QStringList{"Text18 warning"} << "ones, then zeros"
                                    << "";
     QTest::newRow("gateway in another subnet")
         << fixed << set("192.168.1.99", "255.255.255.0", "192.168.2.1")
@@ -631,7 +631,7 @@ void TestAprsChecks::wholeSettingsInTheWindowsOrder()
     for (const Finding &finding : all)
         fields << finding.field;
     QCOMPARE(fields, (QStringList{"Text4", "Combo5", "Text5", "Text8", "Text31", "Text11", "Combo7",
-                                  "Combo8", "Text17"}));
+                                  "Combo8", "Text18"}));
     for (const QString &field : fields)
         QVERIFY2(checkedFields().contains(field), qPrintable(field));
     QCOMPARE(checkedFields().size(), 8 + 16);
