@@ -3,6 +3,8 @@
 #include <QCommandLineParser>
 #include <QRegularExpression>
 
+#include <utility>
+
 namespace {
 
 struct Switches
@@ -42,6 +44,8 @@ const CommandInfo commands[] = {
     {"restart", CliRequest::Command::Restart, nullptr, true},
     {"flash", CliRequest::Command::Flash, "IMAGE", true},
     {"doctor", CliRequest::Command::Doctor, nullptr, false},
+    {"check", CliRequest::Command::Check, "FILE", false},
+    {"passcode", CliRequest::Command::Passcode, "CALLSIGN", false},
 };
 
 // COM1 to COM16, as the window offers them, or a path to a serial device.
@@ -96,6 +100,8 @@ CliCommandLine::Outcome CliCommandLine::parse(const QStringList &arguments)
     }
     if (!positional.isEmpty())
         return fail(QStringLiteral("unexpected argument \"%1\"").arg(positional.constFirst()));
+    if (request.command == CliRequest::Command::Passcode)
+        request.callsign = std::exchange(request.file, QString());
 
     // Each option belongs to the commands that use it.
     using C = CliRequest::Command;
@@ -198,6 +204,15 @@ QString CliCommandLine::helpText()
         "                              use it, the adapter's USB ids, chip and driver, or\n"
         "                              that no serial adapter is plugged in. Prints what it\n"
         "                              found and what to do.\n"
+        "  check FILE                  Reads FILE as \"Load file\" does and prints what the\n"
+        "                              APRS checks find in its settings, one finding per\n"
+        "                              line: \"field: severity: text\", where the field is\n"
+        "                              named as the window labels it and the severity is\n"
+        "                              \"warning\" or \"note\". A value that would settle a\n"
+        "                              finding ends its line as (suggested: \"VALUE\").\n"
+        "                              Nothing is sent to a device.\n"
+        "  passcode CALLSIGN           Prints the APRS-IS passcode of CALLSIGN; its -SSID\n"
+        "                              and the case of its letters do not matter.\n"
         "\n"
         "Options:\n"
         "  -p, --port P                COM1 to COM16, mapped as the window maps it (the\n"
@@ -235,7 +250,8 @@ QString CliCommandLine::helpText()
         "\n"
         "Exit status:\n"
         "  0  success\n"
-        "  1  the device did not answer or did not acknowledge (or the update failed)\n"
+        "  1  the device did not answer or did not acknowledge (or the update failed);\n"
+        "     check: at least one warning (notes alone give 0)\n"
         "  2  usage error, or a file that cannot be read or written\n"
         "  3  the port could not be opened\n"
         "\n"

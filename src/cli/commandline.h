@@ -14,12 +14,15 @@ struct CliRequest
         Wifi,
         Restart,
         Flash,
-        Doctor
+        Doctor,
+        Check,
+        Passcode
     };
 
     Command command = Command::Ports;
     QString port;      // COMn or a device path (doctor: empty for every device)
-    QString file;      // write: the setup file; flash: the firmware image
+    QString file;      // write, check: the setup file; flash: the firmware image
+    QString callsign;  // passcode
     QString output;    // read: where the setup file goes; empty or "-": standard output
     bool json = false; // read: the fields as a JSON object instead of a setup file
     QString ssid;      // wifi

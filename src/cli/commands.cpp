@@ -1,5 +1,6 @@
 #include "cli/commands.h"
 
+#include "cli/aprscommands.h"
 #include "cli/console.h"
 #include "cli/devicesession.h"
 #include "cli/doctorcommand.h"
@@ -447,6 +448,10 @@ ExitStatus runCommand(const CliRequest &request)
         return flashCommand(request);
     case C::Doctor:
         return doctorCommand(request);
+    case C::Check:
+        return checkCommand(request);
+    case C::Passcode:
+        return passcodeCommand(request);
     }
     return ExitStatus::UsageError;
 }
