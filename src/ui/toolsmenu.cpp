@@ -13,7 +13,9 @@ ToolsMenu::ToolsMenu(QWidget *parent) : QToolButton(parent), m_menu(new QMenu(th
     setPopupMode(QToolButton::InstantPopup);
     setToolButtonStyle(Qt::ToolButtonTextOnly);
     setAutoRaise(true);
-    setFocusPolicy(Qt::StrongFocus);
+    // Out of the tab chain, which stays the window's own: Alt+T opens the menu, and each
+    // tool has a shortcut of its own.
+    setFocusPolicy(Qt::NoFocus);
     m_menu->setObjectName(QStringLiteral("ToolsMenuList"));
     setMenu(m_menu);
 }
