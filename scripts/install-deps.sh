@@ -6,6 +6,7 @@
 set -euo pipefail
 
 packages=(build-essential cmake qt6-base-dev qt6-serialport-dev libgl-dev
+    qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
     dpkg-dev file desktop-file-utils appstream clang-14 libfuzzer-14-dev libclang-rt-14-dev
     fonts-wqy-microhei "$@")
 missing=()

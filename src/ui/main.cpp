@@ -2,8 +2,11 @@
 #include "app/settingslocation.h"
 #include "platform/qteventloop.h"
 #include "serial/qtserialline.h"
+#include "ui/language.h"
+#include "ui/languagemenu.h"
 #include "ui/mainwindow.h"
 #include "ui/qtuserdialogs.h"
+#include "ui/toolsmenu.h"
 
 #include <QApplication>
 #include <QStandardPaths>
@@ -22,6 +25,9 @@ const char helpText[] =
     "WiFi credentials, restart it and upload new firmware.\n"
     "\n"
     "Options:\n"
+    "  --lang LANG    The window's language: en (English), zh_CN (Simplified Chinese)\n"
+    "                 or system. Without it, the language chosen in the window's Tools\n"
+    "                 menu, else the system's.\n"
     "  -h, --help     Show this help and exit.\n"
     "  -v, --version  Show the program's version and exit.\n"
     "Qt's own options (-platform, -style, ...) are accepted too.\n"
@@ -67,10 +73,16 @@ int main(int argc, char *argv[])
     const QString settingsFile = SettingsLocation::portSettingsFile(
         programFolder, QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation),
         QStringLiteral(KS936_APP_ID ".desktop"));
+    // Before the window model is made: its texts are translated as they are set.
+    QString requested = Language::fromArguments(QCoreApplication::arguments());
+    if (requested.isEmpty())
+        requested = Language::remembered(settingsFile);
+    const Language language(Language::resolve(requested));
     Form1 form({loop, line, dialogs, programFolder, systemSerialPorts, settingsFile});
     form.Form_Load();
 
     MainWindow window(form);
+    addLanguageMenu(window.tools(), settingsFile, language.code());
     dialogs.setParentWidget(&window);
     window.show();
     return app.exec();
