@@ -23,7 +23,8 @@ Form1::Form1(const Platform &platform, QObject *parent)
       CommonDialog1(platform.dialogs),
       Timer1(platform.loop, 1000, false, [this] { dispatch([this] { Timer1_Timer(); }); }),
       Timer2(platform.loop, 100, true, [this] { dispatch([this] { Timer2_Timer(); }); }),
-      m_loop(platform.loop), m_dialogs(platform.dialogs), m_programFolder(platform.programFolder),
+      m_platform(platform), m_loop(platform.loop), m_dialogs(platform.dialogs),
+      m_programFolder(platform.programFolder),
       m_settingsFile(!platform.settingsFile.isEmpty()
                          ? platform.settingsFile
                          : QDir(platform.programFolder).filePath(SettingsLocation::fileName())),

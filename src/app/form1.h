@@ -63,6 +63,9 @@ public:
         // holds it, the user's groups, the adapter), added to the failure's details; an
         // empty device asks what is plugged in. When unset, the system is looked at.
         std::function<QString(const QString &device)> checkPort = {};
+        // Where the program keeps its data (the backups of the settings read); empty
+        // for none.
+        QString dataFolder = QString();
     };
 
     explicit Form1(const Platform &platform, QObject *parent = nullptr);
@@ -296,6 +299,16 @@ public:
     // The status log's line for a device that went away.
     QString lineLossNote(const QString &reason) const;
 
+    // What the window was given: a second, headless model of the same device is made
+    // from it.
+    const Platform &platform() const { return m_platform; }
+    QString dataFolder() const { return m_platform.dataFolder; }
+
+    // Asked when "update" is pressed, before the press does anything; false leaves the
+    // press at that (the update is then refused). Keeping the settings through an update
+    // asks its question here.
+    std::function<bool()> updateGate;
+
     EventLoop &loop() const { return m_loop; }
     UserDialogs &dialogs() const { return m_dialogs; }
     QString programFolder() const { return m_programFolder; }
@@ -319,6 +332,7 @@ private:
     bool writeIniKey(const QString &section, const QString &key, const QString &value,
                      const QString &fileName);
 
+    Platform m_platform;
     EventLoop &m_loop;
     UserDialogs &m_dialogs;
     QString m_programFolder;

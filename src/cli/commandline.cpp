@@ -46,6 +46,7 @@ const CommandInfo commands[] = {
     {"doctor", CliRequest::Command::Doctor, nullptr, false},
     {"check", CliRequest::Command::Check, "FILE", false},
     {"passcode", CliRequest::Command::Passcode, "CALLSIGN", false},
+    {"diff", CliRequest::Command::Diff, "FILE", false},
 };
 
 // COM1 to COM16, as the window offers them, or a path to a serial device.
@@ -98,6 +99,8 @@ CliCommandLine::Outcome CliCommandLine::parse(const QStringList &arguments)
             return fail(QStringLiteral("%1 needs %2").arg(name, QLatin1String(info->fileName)));
         request.file = positional.takeFirst();
     }
+    if (info->command == CliRequest::Command::Diff && !positional.isEmpty())
+        request.otherFile = positional.takeFirst();
     if (!positional.isEmpty())
         return fail(QStringLiteral("unexpected argument \"%1\"").arg(positional.constFirst()));
     if (request.command == CliRequest::Command::Passcode)
@@ -105,7 +108,8 @@ CliCommandLine::Outcome CliCommandLine::parse(const QStringList &arguments)
 
     // Each option belongs to the commands that use it.
     using C = CliRequest::Command;
-    const bool mayNamePort = info->needsPort || request.command == C::Doctor;
+    const bool mayNamePort =
+        info->needsPort || request.command == C::Doctor || request.command == C::Diff;
     const struct
     {
         const QCommandLineOption &option;
@@ -119,7 +123,7 @@ CliCommandLine::Outcome CliCommandLine::parse(const QStringList &arguments)
         {switches.keepSettings, request.command == C::Flash},
         {switches.settingsFile, request.command == C::Flash},
         {switches.bootWait, request.command == C::Flash},
-        {switches.verbose, info->needsPort},
+        {switches.verbose, info->needsPort || request.command == C::Diff},
     };
     for (const auto &entry : belonging) {
         if (parser.isSet(entry.option) && !entry.allowed)
@@ -127,6 +131,9 @@ CliCommandLine::Outcome CliCommandLine::parse(const QStringList &arguments)
                 QStringLiteral("%1 takes no --%2").arg(name, entry.option.names().constLast()));
     }
 
+    if (request.command == C::Diff && request.otherFile.isEmpty() == !parser.isSet(switches.port))
+        return fail(QStringLiteral("diff compares FILE with a second file or with the device on "
+                                   "--port: give one of them"));
     if (mayNamePort && (info->needsPort || parser.isSet(switches.port))) {
         if (!parser.isSet(switches.port))
             return fail(QStringLiteral("%1 needs --port").arg(name));
@@ -183,6 +190,8 @@ QString CliCommandLine::helpText()
         "                              \"Read data\", then the setup file \"Save file\" writes\n"
         "                              (the same 21 lines, the same bytes) to FILE, or to\n"
         "                              standard output when FILE is missing or \"-\".\n"
+        "                              The settings are also kept as a backup, as the\n"
+        "                              window keeps every read (see ks936-cli(1)).\n"
         "  write FILE --port P         \"Load file\" of FILE, then \"Write data\". Succeeds\n"
         "                              only when every setting was sent and the device\n"
         "                              acknowledges with \"freq save\". A value holding a\n"
@@ -213,6 +222,14 @@ QString CliCommandLine::helpText()
         "                              Nothing is sent to a device.\n"
         "  passcode CALLSIGN           Prints the APRS-IS passcode of CALLSIGN; its -SSID\n"
         "                              and the case of its letters do not matter.\n"
+        "  diff FILE --port P          Reads the device on P and compares its settings with\n"
+        "  diff FILE1 FILE2            the setup file FILE, or compares two setup files,\n"
+        "                              field by field. Prints each field that differs, one\n"
+        "                              per line: the field as the window labels it, then\n"
+        "                              both values in quotes, FILE's first, joined by\n"
+        "                              \" -> \"; a field a file lacks shows as (missing).\n"
+        "                              Exits with 0 when they are equal and 1 when they\n"
+        "                              differ.\n"
         "\n"
         "Options:\n"
         "  -p, --port P                COM1 to COM16, mapped as the window maps it (the\n"
@@ -251,7 +268,7 @@ QString CliCommandLine::helpText()
         "Exit status:\n"
         "  0  success\n"
         "  1  the device did not answer or did not acknowledge (or the update failed);\n"
-        "     check: at least one warning (notes alone give 0)\n"
+        "     check: at least one warning (notes alone give 0); diff: the settings differ\n"
         "  2  usage error, or a file that cannot be read or written\n"
         "  3  the port could not be opened\n"
         "\n"

@@ -16,13 +16,15 @@ struct CliRequest
         Flash,
         Doctor,
         Check,
-        Passcode
+        Passcode,
+        Diff
     };
 
     Command command = Command::Ports;
     QString port;      // COMn or a device path (doctor: empty for every device)
     QString file;      // write, check: the setup file; flash: the firmware image
     QString callsign;  // passcode
+    QString otherFile; // diff: the second setup file; empty: the device on `port`
     QString output;    // read: where the setup file goes; empty or "-": standard output
     bool json = false; // read: the fields as a JSON object instead of a setup file
     QString ssid;      // wifi

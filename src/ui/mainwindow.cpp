@@ -1,6 +1,7 @@
 #include "ui/mainwindow.h"
 
 #include "app/form1.h"
+#include "ui/backuptools.h"
 #include "ui/controlbinding.h"
 #include "ui/toolsmenu.h"
 
@@ -88,6 +89,7 @@ MainWindow::MainWindow(Form1 &form, QWidget *parent) : QWidget(parent), m_form(f
     // The tools share the heading's row, at its right end, so no control moves.
     m_tools = new ToolsMenu(this);
     top->addWidget(m_tools, 0, 1, Qt::AlignRight | Qt::AlignVCenter);
+    addBackupTools(*m_tools, form, this);
 
     // Left column: identity, beacon, server rows and the network frame.
     auto *left = new QWidget(frame1);
