@@ -11,7 +11,6 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QLocale>
 #include <QPushButton>
 #include <QSplitter>
 #include <QTreeWidget>
@@ -75,9 +74,8 @@ void BackupsDialog::refresh()
     for (const QString &station : stations) {
         auto *stationItem = new QTreeWidgetItem(m_list, {station});
         for (const SettingsBackups::Entry &entry : m_backups.backupsOf(station)) {
-            auto *item = new QTreeWidgetItem(stationItem,
-                                             {QLocale().toString(entry.time, QLocale::ShortFormat) +
-                                              entry.time.toString(QStringLiteral(":ss"))});
+            auto *item = new QTreeWidgetItem(
+                stationItem, {entry.time.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))});
             item->setData(0, pathRole, entry.path);
             item->setToolTip(0, QDir::toNativeSeparators(entry.path));
             if (!newest)
