@@ -11,8 +11,10 @@
 #include "testbytes.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 class TestKeptSettingsUpdate : public QObject
 {
@@ -20,6 +22,7 @@ class TestKeptSettingsUpdate : public QObject
 private slots:
     void settingsComeBackAfterTheUpdate();
     void aDeviceThatNeverComesBackNamesTheStepAndTheBackup();
+    void pressingUpdateStopsTheWait();
     void declinedTheUpdateRunsAsAlways();
 };
 
@@ -143,6 +146,47 @@ void TestKeptSettingsUpdate::aDeviceThatNeverComesBackNamesTheStepAndTheBackup()
              qPrintable(log));
     QVERIFY(!window.keeping->isRunning());
     QVERIFY(!window.form->MSComm1.PortOpen());
+}
+
+void TestKeptSettingsUpdate::pressingUpdateStopsTheWait()
+{
+    QTemporaryDir folder;
+    SimulatorProcess sim(folder);
+    QVERIFY(writeFile(folder.filePath("device.txt"), clubSettings()));
+    // Deaf for ten minutes once it has the image.
+    QVERIFY(sim.start({"--settings", folder.filePath("device.txt"), "--start-time", "600000"}));
+    QVERIFY(writeFile(folder.filePath("club.ini"), clubSetupFile()));
+    QVERIFY(writeFile(folder.filePath("new.bin"), randomBytes(5000, 14)));
+
+    Window window(folder, sim.ptyPath());
+    window.prepare(folder.filePath("club.ini"), folder.filePath("new.bin"));
+    window.dialogs.confirmAnswers << true;
+    QSignalSpy finished(window.keeping.get(), &UpdateKeepingSettings::finished);
+    // Once the wait has begun (a read of the deaf device under way), "update" is pressed:
+    // an event inside the wait, as a click is.
+    QElapsedTimer stopping;
+    connect(&window.form->Text29, &Control::changed, this, [&] {
+        if (!stopping.isValid() &&
+            window.form->Text29.text().contains("press \"update\" to stop waiting")) {
+            stopping.start();
+            QTimer::singleShot(1500, this, [&] {
+                stopping.restart();
+                window.form->Command2.click();
+            });
+        }
+    });
+    window.form->Command2.click();
+    QVERIFY(finished.wait(90000));
+    QVERIFY(stopping.isValid());
+    QVERIFY2(stopping.elapsed() < 5000, QByteArray::number(stopping.elapsed()));
+    QCOMPARE(finished[0][0].value<KeptSettingsUpdate::Step>(), KeptSettingsUpdate::Step::Wait);
+    QVERIFY2(window.form->Text29.text().contains("step 3 of 4 (waiting for the device) failed: "
+                                                 "the wait was stopped."),
+             qPrintable(window.form->Text29.text()));
+    // Nothing was written to the device, and the press started no second update.
+    QCOMPARE(sim.logCount("host> AT+RESET#"), 1);
+    QVERIFY(!window.form->updateUnderWay());
+    QVERIFY(!window.keeping->isRunning());
 }
 
 void TestKeptSettingsUpdate::declinedTheUpdateRunsAsAlways()
