@@ -12,6 +12,7 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -117,11 +118,14 @@ void TestKeptSettingsUpdate::aDeviceThatNeverComesBackNamesTheStepAndTheBackup()
     QTemporaryDir folder;
     SimulatorProcess sim(folder);
     QVERIFY(writeFile(folder.filePath("device.txt"), clubSettings()));
-    QVERIFY(sim.start({"--settings", folder.filePath("device.txt")}));
+    // Reached through a link that goes with it: a pseudo-terminal's number is soon taken
+    // by another program, which must not answer in its stead.
+    const QString link = folder.filePath("device.tty");
+    QVERIFY(sim.start({"--link", link, "--settings", folder.filePath("device.txt")}));
     QVERIFY(writeFile(folder.filePath("club.ini"), clubSetupFile()));
     QVERIFY(writeFile(folder.filePath("new.bin"), randomBytes(7000, 12)));
 
-    Window window(folder, sim.ptyPath());
+    Window window(folder, link);
     window.keeping->bootWaitSeconds = 3;
     window.prepare(folder.filePath("club.ini"), folder.filePath("new.bin"));
     window.dialogs.confirmAnswers << true;
@@ -131,6 +135,7 @@ void TestKeptSettingsUpdate::aDeviceThatNeverComesBackNamesTheStepAndTheBackup()
         if (outcome.operation == Outcome::Operation::Update) {
             sim.process().kill();
             sim.process().waitForFinished(3000);
+            QFile::remove(link);
         }
     });
     window.form->Command2.click();
