@@ -124,18 +124,10 @@ bool isCompleteSetupFile(const QString &path, QString *reason)
     QByteArray content;
     if (!SetupFileStorage::read(path, &content, reason))
         return false;
-    const QStringList lines = SetupFileFormat::decode(content);
-    for (const QString &expected : SetupFileFormat::lines(SetupValues())) {
-        const int colon = expected.indexOf(QLatin1Char(':'));
-        if (colon < 0)
-            continue; // the header and the empty line
-        const QString key = expected.left(colon + 1);
-        const bool present = std::any_of(lines.cbegin(), lines.cend(),
-                                         [&](const QString &line) { return line.startsWith(key); });
-        if (!present) {
-            *reason = QStringLiteral("it is not a setup file: it has no \"%1\" line").arg(key);
-            return false;
-        }
+    const QString missing = SetupFileFormat::firstMissingKey(SetupFileFormat::decode(content));
+    if (!missing.isEmpty()) {
+        *reason = QStringLiteral("it is not a setup file: it has no \"%1\" line").arg(missing);
+        return false;
     }
     return true;
 }
