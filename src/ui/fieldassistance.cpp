@@ -5,10 +5,12 @@
 #include "aprs/fieldhelpers.h"
 #include "aprs/settingsfindings.h"
 #include "ui/fieldtray.h"
+#include "ui/positiondialog.h"
 
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMenu>
+#include <QScopeGuard>
 #include <QStyle>
 
 #include <memory>
@@ -42,6 +44,7 @@ FieldAssistance::FieldAssistance(Form1 &form, QWidget *window)
       m_findings(new Aprs::SettingsFindings(form, this))
 {
     setObjectName(QStringLiteral("FieldAssistance"));
+    addPositionButton(); // rightmost in its field, left of it the mark
     for (const QString &field : Aprs::checkedFields()) {
         addMark(field);
         QLineEdit *edit = textFieldOf(field);
@@ -89,6 +92,28 @@ void FieldAssistance::addMark(const QString &field)
     m_marks.insert(field, mark);
 }
 
+void FieldAssistance::addPositionButton()
+{
+    QLineEdit *edit = textFieldOf(m_form.Text8.name());
+    if (!edit)
+        return;
+    auto *helper = new FieldButton(edit);
+    helper->setObjectName(QStringLiteral("Text8Helper"));
+    helper->setText(QStringLiteral("\u2026"));
+    helper->setToolTip(tr("Position helper: latitude and longitude as you know them, a symbol, "
+                          "PHG and the comment"));
+    helper->setAccessibleName(tr("Position helper"));
+    FieldTray::of(edit).add(helper);
+    connect(helper, &QToolButton::clicked, this, &FieldAssistance::openPositionHelper);
+}
+
+void FieldAssistance::openPositionHelper()
+{
+    PositionDialog dialog(m_form.Text8.text(), m_form.Text8.maxLength(), m_window);
+    if (dialog.exec() == QDialog::Accepted && !dialog.text().isEmpty())
+        Aprs::putPosition(m_form, dialog.text());
+}
+
 void FieldAssistance::showFindings()
 {
     for (auto it = m_marks.cbegin(); it != m_marks.cend(); ++it) {
@@ -134,19 +159,51 @@ void FieldAssistance::showMenu(const QString &field, QMenu *menu, const QPoint &
 
 void FieldAssistance::fillMenu(QMenu *menu, const QString &field)
 {
+    // Apart from what the menu already holds, if anything is added.
+    QAction *separator = menu->isEmpty() ? nullptr : menu->addSeparator();
+    const int before = int(menu->actions().size());
+    const auto dropLoneSeparator = qScopeGuard([&] {
+        if (separator && menu->actions().size() == before)
+            menu->removeAction(separator);
+    });
+
     const QList<Finding> own = m_findings->findingsOf(field);
-    if (!own.isEmpty() && !menu->isEmpty())
-        menu->addSeparator();
     for (const Finding &finding : own) {
         QAction *shown =
             menu->addAction(severityIcon(menu, finding.severity), findingLine(finding));
         shown->setEnabled(false);
     }
+    const std::optional<Aprs::PasscodeOffer> passcode =
+        field == m_form.Text5.name() ? Aprs::passcodeOffer(m_form) : std::nullopt;
     for (const Finding &finding : own) {
-        if (finding.suggestion.isEmpty())
-            continue;
+        if (finding.suggestion.isEmpty() || (passcode && finding.suggestion == passcode->passcode))
+            continue; // the passcode's own entry below puts it in
         QAction *use = menu->addAction(tr("Use \"%1\"").arg(finding.suggestion));
         connect(use, &QAction::triggered, this,
                 [this, finding] { Aprs::putSuggestion(m_form, finding); });
+    }
+
+    if (passcode) {
+        QAction *put = menu->addAction(
+            tr("Put in the passcode of %1: %2").arg(passcode->callsign, passcode->passcode));
+        put->setEnabled(m_form.Text5.text() != passcode->passcode);
+        connect(put, &QAction::triggered, this, [this] { Aprs::putPasscode(m_form); });
+    }
+    if (field == m_form.Text8.name()) {
+        QAction *helper = menu->addAction(tr("Position helper\u2026"));
+        connect(helper, &QAction::triggered, this, &FieldAssistance::openPositionHelper,
+                Qt::QueuedConnection);
+    }
+    if (field == m_form.Text31.name()) {
+        QMenu *channels = menu->addMenu(tr("Usual APRS channels"));
+        for (const Aprs::Channel &channel : Aprs::usualChannels()) {
+            QAction *use = channels->addAction(
+                tr("%1 MHz, %2")
+                    .arg(Aprs::channelMegahertz(channel), Aprs::channelRegion(channel)));
+            use->setCheckable(true);
+            use->setChecked(m_form.Text31.text() == Aprs::channelFieldText(channel));
+            connect(use, &QAction::triggered, this,
+                    [this, channel] { Aprs::putChannel(m_form, channel); });
+        }
     }
 }

@@ -34,14 +34,19 @@ public:
     // "Warning: Not the passcode of BG7ZDQ (suggested: "17070")".
     static QString findingsText(const QList<Aprs::Finding> &findings);
 
-    // Appends to a menu what the field's context menu and mark offer: its findings, and
-    // the values that can be put into it.
+    // Appends to a menu what the field's context menu and mark offer: its findings, the
+    // values that can be put into it, and its helpers (the passcode of the callsign, the
+    // usual APRS channels, the position helper).
     void fillMenu(QMenu *menu, const QString &field);
+
+    // The position helper on the text of "Posi+Comment"; OK puts its report into the field.
+    void openPositionHelper();
 
 private:
     // The text field of a control: a text box, or the text field of a list.
     QLineEdit *textFieldOf(const QString &field) const;
     void addMark(const QString &field);
+    void addPositionButton();
     void showFindings();
     void offerMenu(const QString &field, QWidget *host);
     void showMenu(const QString &field, QMenu *menu, const QPoint &globalPos);
