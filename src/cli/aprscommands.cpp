@@ -67,6 +67,19 @@ QString findingLine(const Form1 &form, const Aprs::Finding &finding)
     return line + QLatin1Char('\n');
 }
 
+// The findings one a line on standard output; false, with a message, when it cannot be
+// written.
+bool printFindings(const Form1 &form, const QList<Aprs::Finding> &findings, const QString &command)
+{
+    QString report;
+    for (const Aprs::Finding &finding : findings)
+        report += findingLine(form, finding);
+    if (Console::writeData(report.toLocal8Bit()))
+        return true;
+    Console::message(command + QStringLiteral(": cannot write to standard output"));
+    return false;
+}
+
 bool isLetterOrDigit(QChar c)
 {
     return (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) ||
@@ -96,14 +109,24 @@ ExitStatus checkCommand(const CliRequest &request)
     if (!loaded.load(request.file))
         return ExitStatus::UsageError;
     const QList<Aprs::Finding> findings = Aprs::checkSettings(shownSettings(loaded.form()));
-    QString report;
-    for (const Aprs::Finding &finding : findings)
-        report += findingLine(loaded.form(), finding);
-    if (!Console::writeData(report.toLocal8Bit())) {
-        Console::message(QStringLiteral("check: cannot write to standard output"));
+    if (!printFindings(loaded.form(), findings, QStringLiteral("check")))
         return ExitStatus::UsageError;
-    }
     return Aprs::hasWarning(findings) ? ExitStatus::Warnings : ExitStatus::Success;
+}
+
+ExitStatus strictCheck(const QString &file)
+{
+    LoadedSetupFile loaded;
+    if (!loaded.load(file))
+        return ExitStatus::UsageError;
+    const QList<Aprs::Finding> findings = Aprs::checkSettings(shownSettings(loaded.form()));
+    if (!Aprs::hasWarning(findings))
+        return ExitStatus::Success;
+    Console::message(QStringLiteral("write: not sent: --strict, and the APRS checks find "
+                                    "warnings in \"%1\"")
+                         .arg(QDir::toNativeSeparators(file)));
+    printFindings(loaded.form(), findings, QStringLiteral("write"));
+    return ExitStatus::Warnings;
 }
 
 ExitStatus passcodeCommand(const CliRequest &request)

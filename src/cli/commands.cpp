@@ -185,7 +185,9 @@ ExitStatus readCommand(const CliRequest &request)
         return exitStatusOf(read);
     }
     if (request.json) {
-        const QByteArray json = QJsonDocument(settingsAsJson(session.form())).toJson();
+        QJsonObject fields = settingsAsJson(session.form());
+        fields.insert(QStringLiteral("findings"), findingsAsJson(session.form()));
+        const QByteArray json = QJsonDocument(fields).toJson();
         return writeOutput(request.output, json, QStringLiteral("read")) ? ExitStatus::Success
                                                                          : ExitStatus::UsageError;
     }
@@ -212,6 +214,11 @@ ExitStatus writeCommand(const CliRequest &request)
         Console::message(QStringLiteral("write: cannot use \"%1\": %2")
                              .arg(QDir::toNativeSeparators(request.file), reason));
         return ExitStatus::UsageError;
+    }
+    if (request.strict) {
+        const ExitStatus checked = strictCheck(request.file);
+        if (checked != ExitStatus::Success)
+            return checked;
     }
     DeviceSession session(request.port, request.verbose);
     if (!portOpens(session, QStringLiteral("write")))

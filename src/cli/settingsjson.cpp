@@ -2,6 +2,8 @@
 
 #include "app/form1.h"
 #include "app/settingstable.h"
+#include "aprs/checks.h"
+#include "setupfile/shownsettings.h"
 
 #include <QStringList>
 
@@ -26,4 +28,20 @@ QJsonObject settingsAsJson(const Form1 &form)
         }
     }
     return json;
+}
+
+QJsonArray findingsAsJson(const Form1 &form)
+{
+    QJsonArray findings;
+    for (const Aprs::Finding &finding : Aprs::checkSettings(shownSettings(form))) {
+        findings.append(QJsonObject{
+            {"field", finding.field},
+            {"caption", SettingsTable::controlCaption(form, finding.field)},
+            {"severity", Aprs::severityName(finding.severity)},
+            {"text", finding.text},
+            {"suggestion",
+             finding.suggestion.isEmpty() ? QJsonValue(QJsonValue::Null) : finding.suggestion},
+        });
+    }
+    return findings;
 }
