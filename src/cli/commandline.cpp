@@ -14,6 +14,7 @@ struct Switches
     QCommandLineOption port{{"p", "port"}, QString(), "P"};
     QCommandLineOption output{{"o", "output"}, QString(), "FILE"};
     QCommandLineOption json{"json"};
+    QCommandLineOption strict{"strict"};
     QCommandLineOption ssid{"ssid", QString(), "S"};
     QCommandLineOption password{"pass", QString(), "PASSWORD"};
     QCommandLineOption keepSettings{"keep-settings"};
@@ -23,8 +24,8 @@ struct Switches
 
     QList<QCommandLineOption> all() const
     {
-        return {help,     version,      port,         output,   json,   ssid,
-                password, keepSettings, settingsFile, bootWait, verbose};
+        return {help, version,  port,         output,       json,     strict,
+                ssid, password, keepSettings, settingsFile, bootWait, verbose};
     }
 };
 
@@ -118,6 +119,7 @@ CliCommandLine::Outcome CliCommandLine::parse(const QStringList &arguments)
         {switches.port, mayNamePort},
         {switches.output, request.command == C::Read},
         {switches.json, request.command == C::Read},
+        {switches.strict, request.command == C::Write},
         {switches.ssid, request.command == C::Wifi},
         {switches.password, request.command == C::Wifi},
         {switches.keepSettings, request.command == C::Flash},
@@ -145,6 +147,7 @@ CliCommandLine::Outcome CliCommandLine::parse(const QStringList &arguments)
     }
     request.output = parser.value(switches.output);
     request.json = parser.isSet(switches.json);
+    request.strict = parser.isSet(switches.strict);
     request.verbose = parser.isSet(switches.verbose);
 
     if (request.command == C::Wifi) {
@@ -192,7 +195,8 @@ QString CliCommandLine::helpText()
         "                              standard output when FILE is missing or \"-\".\n"
         "                              The settings are also kept as a backup, as the\n"
         "                              window keeps every read (see ks936-cli(1)).\n"
-        "  write FILE --port P         \"Load file\" of FILE, then \"Write data\". Succeeds\n"
+        "  write FILE --port P [--strict]\n"
+        "                              \"Load file\" of FILE, then \"Write data\". Succeeds\n"
         "                              only when every setting was sent and the device\n"
         "                              acknowledges with \"freq save\". A value holding a\n"
         "                              character beyond Latin-1 cannot be sent: its field\n"
@@ -239,7 +243,15 @@ QString CliCommandLine::helpText()
         "  -o, --output FILE           read: write to FILE instead of standard output. An\n"
         "                              existing FILE is replaced.\n"
         "  --json                      read: print the fields as a JSON object instead of a\n"
-        "                              setup file.\n"
+        "                              setup file, with a member \"findings\": what the APRS\n"
+        "                              checks find, each an object with \"field\" (the\n"
+        "                              window's designer name, \"Text5\"), \"caption\" (its\n"
+        "                              label, \"Pass\"), \"severity\", \"text\" and\n"
+        "                              \"suggestion\" (null when there is none).\n"
+        "  --strict                    write: refuse a file in which the APRS checks find a\n"
+        "                              warning (\"check\" shows them): nothing is sent, the\n"
+        "                              findings are printed as \"check\" prints them, and\n"
+        "                              the status is 1. Notes do not stop the write.\n"
         "  --ssid S                    wifi: the network name (at most 20 characters, no\n"
         "                              comma).\n"
         "  --pass PASSWORD             wifi: the network password (at most 20 characters).\n"
@@ -268,7 +280,8 @@ QString CliCommandLine::helpText()
         "Exit status:\n"
         "  0  success\n"
         "  1  the device did not answer or did not acknowledge (or the update failed);\n"
-        "     check: at least one warning (notes alone give 0); diff: the settings differ\n"
+        "     check: at least one warning (notes alone give 0); diff: the settings differ;\n"
+        "     write --strict: the file has a warning, and nothing was sent\n"
         "  2  usage error, or a file that cannot be read or written\n"
         "  3  the port could not be opened\n"
         "\n"

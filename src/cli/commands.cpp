@@ -125,18 +125,10 @@ bool isCompleteSetupFile(const QString &path, QString *reason)
     QByteArray content;
     if (!SetupFileStorage::read(path, &content, reason))
         return false;
-    const QStringList lines = SetupFileFormat::decode(content);
-    for (const QString &expected : SetupFileFormat::lines(SetupValues())) {
-        const int colon = expected.indexOf(QLatin1Char(':'));
-        if (colon < 0)
-            continue; // the header and the empty line
-        const QString key = expected.left(colon + 1);
-        const bool present = std::any_of(lines.cbegin(), lines.cend(),
-                                         [&](const QString &line) { return line.startsWith(key); });
-        if (!present) {
-            *reason = QStringLiteral("it is not a setup file: it has no \"%1\" line").arg(key);
-            return false;
-        }
+    const QString missing = SetupFileFormat::firstMissingKey(SetupFileFormat::decode(content));
+    if (!missing.isEmpty()) {
+        *reason = QStringLiteral("it is not a setup file: it has no \"%1\" line").arg(missing);
+        return false;
     }
     return true;
 }
@@ -208,7 +200,9 @@ ExitStatus readCommand(const CliRequest &request)
         return exitStatusOf(read);
     }
     if (request.json) {
-        const QByteArray json = QJsonDocument(settingsAsJson(session.form())).toJson();
+        QJsonObject fields = settingsAsJson(session.form());
+        fields.insert(QStringLiteral("findings"), findingsAsJson(session.form()));
+        const QByteArray json = QJsonDocument(fields).toJson();
         return writeOutput(request.output, json, QStringLiteral("read")) ? ExitStatus::Success
                                                                          : ExitStatus::UsageError;
     }
@@ -235,6 +229,11 @@ ExitStatus writeCommand(const CliRequest &request)
         Console::message(QStringLiteral("write: cannot use \"%1\": %2")
                              .arg(QDir::toNativeSeparators(request.file), reason));
         return ExitStatus::UsageError;
+    }
+    if (request.strict) {
+        const ExitStatus checked = strictCheck(request.file);
+        if (checked != ExitStatus::Success)
+            return checked;
     }
     DeviceSession session(request.port, request.verbose);
     if (!portOpens(session, QStringLiteral("write")))

@@ -3,6 +3,7 @@
 #include "app/form1.h"
 #include "ui/backuptools.h"
 #include "ui/controlbinding.h"
+#include "ui/fieldassistance.h"
 #include "ui/toolsmenu.h"
 
 #include <QCloseEvent>
@@ -252,6 +253,8 @@ MainWindow::MainWindow(Form1 &form, QWidget *parent) : QWidget(parent), m_form(f
     offstageBox->addWidget(lineEdit(form.Text9, offstage));
     offstageBox->addWidget(button(form.Command3, offstage));
     offstage->hide();
+
+    new FieldAssistance(form, this); // findings and helpers beside the settings fields
 }
 
 void MainWindow::closeEvent(QCloseEvent *event)
