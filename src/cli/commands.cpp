@@ -6,6 +6,7 @@
 #include "cli/doctorcommand.h"
 #include "cli/flashprogress.h"
 #include "cli/settingsjson.h"
+#include "cli/tracefile.h"
 #include "firmware/firmwareimage.h"
 #include "firmware/firmwareupdate.h"
 #include "serial/portmap.h"
@@ -184,7 +185,7 @@ ExitStatus listPorts()
 
 ExitStatus readCommand(const CliRequest &request)
 {
-    DeviceSession session(request.port, request.verbose);
+    DeviceSession session(request.port, request.verbose, request.traffic);
     if (!portOpens(session, QStringLiteral("read")))
         return ExitStatus::PortNotOpened;
     const Outcome read = session.readSettings();
@@ -221,7 +222,7 @@ ExitStatus writeCommand(const CliRequest &request)
                              .arg(QDir::toNativeSeparators(request.file), reason));
         return ExitStatus::UsageError;
     }
-    DeviceSession session(request.port, request.verbose);
+    DeviceSession session(request.port, request.verbose, request.traffic);
     if (!portOpens(session, QStringLiteral("write")))
         return ExitStatus::PortNotOpened;
     const Outcome loaded = session.loadSetupFile(request.file);
@@ -251,7 +252,7 @@ QString wifiValueProblem(const QString &option, const QString &value, const Text
 
 ExitStatus wifiCommand(const CliRequest &request)
 {
-    DeviceSession session(request.port, request.verbose);
+    DeviceSession session(request.port, request.verbose, request.traffic);
     Form1 &form = session.form();
     QString problem = wifiValueProblem(QStringLiteral("--ssid"), request.ssid, form.Text34);
     if (problem.isEmpty() && request.ssid.contains(QLatin1Char(',')))
@@ -275,7 +276,7 @@ ExitStatus wifiCommand(const CliRequest &request)
 
 ExitStatus restartCommand(const CliRequest &request)
 {
-    DeviceSession session(request.port, request.verbose);
+    DeviceSession session(request.port, request.verbose, request.traffic);
     if (!portOpens(session, QStringLiteral("restart")))
         return ExitStatus::PortNotOpened;
     const Outcome restarted = session.restart();
@@ -402,7 +403,7 @@ ExitStatus flashKeepingSettings(const CliRequest &request, DeviceSession &sessio
 
 ExitStatus flashCommand(const CliRequest &request)
 {
-    DeviceSession session(request.port, request.verbose);
+    DeviceSession session(request.port, request.verbose, request.traffic);
     Form1 &form = session.form();
     const Outcome opened = session.openImage(request.file);
     if (!opened.succeeded())
@@ -428,9 +429,7 @@ ExitStatus flashCommand(const CliRequest &request)
     return ExitStatus::Success;
 }
 
-} // namespace
-
-ExitStatus runCommand(const CliRequest &request)
+ExitStatus runOneCommand(const CliRequest &request)
 {
     using C = CliRequest::Command;
     switch (request.command) {
@@ -454,4 +453,13 @@ ExitStatus runCommand(const CliRequest &request)
         return passcodeCommand(request);
     }
     return ExitStatus::UsageError;
+}
+
+} // namespace
+
+ExitStatus runCommand(const CliRequest &request)
+{
+    if (request.trace.isEmpty())
+        return runOneCommand(request);
+    return runTraced(request, runOneCommand);
 }
