@@ -28,7 +28,7 @@ TrafficWindow::TrafficWindow(TrafficRecorder &recorder, UserDialogs &dialogs, QW
     setObjectName(QStringLiteral("TrafficWindow"));
     setWindowTitle(tr("Traffic on the serial line"));
     setModal(false);
-    resize(760, 480);
+    resize(780, 560);
 
     m_summary->setObjectName(QStringLiteral("TrafficSummary"));
     m_summary->setWordWrap(true);

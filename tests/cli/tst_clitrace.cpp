@@ -74,16 +74,16 @@ void TestCliTrace::readIsTraced()
     QVERIFY2(!lines.isEmpty() && !lines.first().startsWith("malformed") &&
                  !lines.first().startsWith("out of order"),
              qPrintable(lines.value(0)));
-    QVERIFY2(hasLine(lines, " -> SETUP#␍␊"), qPrintable(log));
-    QVERIFY(hasLine(lines, " <- CONNECT␍␊"));
-    QVERIFY(hasLine(lines, " -> AT+READ#␍␊"));
+    QVERIFY2(hasLine(lines, " -> SETUP#<CR><LF>"), qPrintable(log));
+    QVERIFY(hasLine(lines, " <- CONNECT<CR><LF>"));
+    QVERIFY(hasLine(lines, " -> AT+READ#<CR><LF>"));
     // Each line of the setup file came from the device as it stands there.
     for (const QByteArray &line : clubSetupFile().split('\n')) {
         if (line.contains(':'))
-            QVERIFY2(hasLine(lines, " <- " + QString::fromLatin1(line.trimmed()) + "␍␊"),
+            QVERIFY2(hasLine(lines, " <- " + QString::fromLatin1(line.trimmed()) + "<CR><LF>"),
                      line.constData());
     }
-    QVERIFY(hasLine(lines, " <- READ END␍␊"));
+    QVERIFY(hasLine(lines, " <- READ END<CR><LF>"));
     QVERIFY(hasLine(
         lines, QStringLiteral(" -- Read data on COM1 (%1) ended: succeeded").arg(sim.ptyPath())));
     QVERIFY(lines.last().endsWith(" -- Save file ended: succeeded"));
@@ -103,9 +103,9 @@ void TestCliTrace::flashIsTraced()
 
     const QString log = QString::fromUtf8(readFile(trace));
     const QStringList lines = entryLines(log);
-    QVERIFY2(hasLine(lines, " -> AT+RESET#␍␊"), qPrintable(log));
-    QVERIFY(hasLine(lines, " <- eeram reset␍␊"));
-    QVERIFY(hasLine(lines, " -> REBOOT#␍␊"));
+    QVERIFY2(hasLine(lines, " -> AT+RESET#<CR><LF>"), qPrintable(log));
+    QVERIFY(hasLine(lines, " <- eeram reset<CR><LF>"));
+    QVERIFY(hasLine(lines, " -> REBOOT#<CR><LF>"));
     QVERIFY(hasLine(lines, " -> loader probe: 5F 00 00 F5"));
     QVERIFY(hasLine(lines, " <- loader reply E5: ready"));
     // 6 000 bytes: 2 whole blocks (02) and a part block of 1 904 bytes (07 70).

@@ -68,12 +68,12 @@ void TestTrafficRecord::receivedBytes_data()
     QTest::addColumn<QStringList>("entries");
 
     QTest::newRow("lines across receive events") << QByteArrayList{"CONNECT\r\nREAD", " END\r\n"}
-                                                 << false << QStringList{"CONNECT␍␊", "READ END␍␊"};
+                                                 << false << QStringList{"CONNECT<CR><LF>", "READ END<CR><LF>"};
     QTest::newRow("control characters shown")
-        << QByteArrayList{"A\tB\x1b[0m\x7f\r\n"} << false << QStringList{"A␉B␛[0m␡␍␊"};
+        << QByteArrayList{"A\tB\x1b[0m\x7f\r\n"} << false << QStringList{"A<TAB>B<ESC>[0m<DEL><CR><LF>"};
     QTest::newRow("Latin-1, and bytes without a character")
         << QByteArrayList{"Comment: Z\xfcrich \x9f\xa0\r\n"} << false
-        << QStringList{"Comment: Zürich ⟨9F⟩⟨A0⟩␍␊"};
+        << QStringList{"Comment: Zürich <9F><A0><CR><LF>"};
     QTest::newRow("noise lines make one entry")
         << QByteArrayList{QByteArray("\x8f\x12\x00\xff\x80\n", 6), "\x01\x02\x03\x04\n"} << false
         << QStringList{"noise: 8F 12 00 FF 80 0A 01 02 03 04 0A"};
@@ -82,13 +82,13 @@ void TestTrafficRecord::receivedBytes_data()
         << QStringList{"noise: 01 01 01 01 01 01 01 01 01 01 01 01 01 01 01 01 … 3 986 more "
                        "bytes of noise"};
     QTest::newRow("a clean line ends noise") << QByteArrayList{"\x8f\x90\x91\n", "OK\r\n"} << false
-                                             << QStringList{"noise: 8F 90 91 0A", "OK␍␊"};
+                                             << QStringList{"noise: 8F 90 91 0A", "OK<CR><LF>"};
     QTest::newRow("a short line in noise is noise")
         << QByteArrayList{"\x8f\x90\x91\n", "a\n", "\x92\n"} << false
         << QStringList{"noise: 8F 90 91 0A 61 0A 92 0A"};
     QTest::newRow("a line with a stray byte is text")
         << QByteArrayList{QByteArray("eeram\x00 reset\r\n", 14)} << false
-        << QStringList{"eeram␀ reset␍␊"};
+        << QStringList{"eeram<NUL> reset<CR><LF>"};
     QTest::newRow("the loader's replies named")
         << QByteArrayList{"\xe5", "\xc5\xc5", "\x55"} << true
         << QStringList{"loader reply E5: ready", "loader reply C5: next block (2 times in a row)",
@@ -97,12 +97,12 @@ void TestTrafficRecord::receivedBytes_data()
         << QByteArrayList{QByteArray("\x00\xc5", 2)} << true
         << QStringList{"noise: 00", "loader reply C5: next block"};
     QTest::newRow("text while the loader is awaited")
-        << QByteArrayList{"boot\r\n"} << true << QStringList{"boot␍␊"};
+        << QByteArrayList{"boot\r\n"} << true << QStringList{"boot<CR><LF>"};
     QTest::newRow("reply bytes are no replies when no loader listens")
         << QByteArrayList{"UNIT:1\r\n", "\xe5"} << false
-        << QStringList{"UNIT:1␍␊", "(arriving) noise: E5"};
+        << QStringList{"UNIT:1<CR><LF>", "(arriving) noise: E5"};
     QTest::newRow("a line still arriving") << QByteArrayList{"READ END\r\nCALL"} << false
-                                           << QStringList{"READ END␍␊", "(arriving) CALL"};
+                                           << QStringList{"READ END<CR><LF>", "(arriving) CALL"};
 }
 
 void TestTrafficRecord::receivedBytes()
@@ -134,7 +134,7 @@ void TestTrafficRecord::sentBytes_data()
     const QString frameStart = hexOf(frame.left(16)) + " … checksum " + hexOf(frame.right(1));
 
     QTest::newRow("a command after a line end")
-        << QByteArray("\r\nSETUP#\r\n") << 0 << QStringList{"␍␊", "SETUP#␍␊"};
+        << QByteArray("\r\nSETUP#\r\n") << 0 << QStringList{"<CR><LF>", "SETUP#<CR><LF>"};
     QTest::newRow("the loader probe")
         << FirmwareUpdate::probe << 0 << QStringList{"loader probe: 5F 00 00 F5"};
     // 30 000 bytes: 14 whole blocks (0E) and a part block of 1 328 bytes (05 30).
@@ -214,7 +214,7 @@ void TestTrafficRecord::floodOfNoiseCollapses()
 
     verifyBound(record);
     QCOMPARE(lengthOfAll(record), noise.size() + 12);
-    QCOMPARE(TrafficLog::describe(record.entries().back()), QStringLiteral("READ END␍␊"));
+    QCOMPARE(TrafficLog::describe(record.entries().back()), QStringLiteral("READ END<CR><LF>"));
     // The noise is a few runs, each broken only by a clean line that happened to be in it.
     int noiseEntries = 0;
     for (const TrafficEntry &entry : record.entries()) {
@@ -244,10 +244,10 @@ void TestTrafficRecord::floodOfLinesKeepsTheNewest()
     const TrafficEntry &oldest = record.entries().front();
     QCOMPARE(oldest.number, record.dropped() + 1);
     QCOMPARE(TrafficLog::describe(oldest),
-             QStringLiteral("LINE %1␍␊").arg(lines + 1 - TrafficRecord::maxEntries));
+             QStringLiteral("LINE %1<CR><LF>").arg(lines + 1 - TrafficRecord::maxEntries));
     QCOMPARE(TrafficLog::describe(record.entries()[record.entries().size() - 2]),
-             QStringLiteral("LINE %1␍␊").arg(lines - 1));
-    QCOMPARE(TrafficLog::line(record.entries().back()), QStringLiteral("    10.000 -> AT+READ#␍␊"));
+             QStringLiteral("LINE %1<CR><LF>").arg(lines - 1));
+    QCOMPARE(TrafficLog::line(record.entries().back()), QStringLiteral("    10.000 -> AT+READ#<CR><LF>"));
 }
 
 void TestTrafficRecord::logMatchesTheFixture()

@@ -99,11 +99,11 @@ void TestTrafficRecorder::readIsRecorded()
 
     QStringList answer;
     for (const QByteArray &line : link.model().settings().readAnswer())
-        answer << QString::fromLatin1(line) + "␍␊";
+        answer << QString::fromLatin1(line) + "<CR><LF>";
     const QStringList heardLines = described(entries, Direction::Received);
-    QVERIFY(heardLines.contains("CONNECT␍␊"));
+    QVERIFY(heardLines.contains("CONNECT<CR><LF>"));
     QCOMPARE(heardLines.mid(heardLines.size() - answer.size()), answer);
-    QVERIFY(described(entries, Direction::Sent).contains("AT+READ#␍␊"));
+    QVERIFY(described(entries, Direction::Sent).contains("AT+READ#<CR><LF>"));
     QCOMPARE(described(entries, Direction::Event),
              QStringList{"Read data on COM1 (/dev/ttyUSB0) ended: succeeded"});
     QCOMPARE(recorder.header().port, QStringLiteral("COM1 (/dev/ttyUSB0)"));
@@ -138,8 +138,8 @@ void TestTrafficRecorder::updateIsRecorded()
 
     // The text part: the reset, its answer and the restart into the loader.
     const QStringList sentLines = described(entries, Direction::Sent);
-    QCOMPARE(sentLines.mid(0, 2), (QStringList{"AT+RESET#␍␊", "REBOOT#␍␊"}));
-    QVERIFY(described(entries, Direction::Received).contains("eeram reset␍␊"));
+    QCOMPARE(sentLines.mid(0, 2), (QStringList{"AT+RESET#<CR><LF>", "REBOOT#<CR><LF>"}));
+    QVERIFY(described(entries, Direction::Received).contains("eeram reset<CR><LF>"));
 
     // The loader part: probes until it answers, the header, then every block by number
     // (each frame's bytes are its block's), each frame sent in answer to a reply.
@@ -222,7 +222,7 @@ void TestTrafficRecorder::detachedRecorderKeepsItsRecord()
     fx.loop.advanceBy(1);
     form.MSComm1.Output(QByteArray("AT+READ#\r\n"));
     QCOMPARE(changes.size(), 1);
-    QCOMPARE(TrafficLog::lines(recorder.record()), QStringLiteral("     0.000 <- CONNECT␍␊\n"));
+    QCOMPARE(TrafficLog::lines(recorder.record()), QStringLiteral("     0.000 <- CONNECT<CR><LF>\n"));
     QCOMPARE(recorder.header().port, QStringLiteral("COM1 (/dev/ttyUSB0)"));
 }
 

@@ -91,12 +91,12 @@ void TestTrafficTools::viewOpensFromTheToolsMenu()
     QVERIFY(view);
     QVERIFY(view->isVisible());
     QVERIFY(!view->isModal());
-    QCOMPARE(shownLines(), QStringList{"     0.000 <- CONNECT␍␊"});
+    QCOMPARE(shownLines(), QStringList{"     0.000 <- CONNECT<CR><LF>"});
 
     fx->form->MSComm1.Output(QByteArray("AT+READ#\r\n"));
     receive("CALLSIGN:N0CALL-10\r\n");
     QTRY_COMPARE(shownLines().size(), 3);
-    QCOMPARE(shownLines().last(), QStringLiteral("     0.001 <- CALLSIGN:N0CALL-10␍␊"));
+    QCOMPARE(shownLines().last(), QStringLiteral("     0.001 <- CALLSIGN:N0CALL-10<CR><LF>"));
 
     // A second use of the tool raises the same window.
     QCOMPARE(openTraffic(), view);
@@ -107,8 +107,8 @@ void TestTrafficTools::viewOpensFromTheToolsMenu()
     const QString copied = QGuiApplication::clipboard()->text();
     QVERIFY2(copied.startsWith("KS936 Config traffic log\n"), qPrintable(copied));
     QVERIFY(copied.contains("\nPort: COM1 (/dev/ttyUSB0)\n"));
-    QVERIFY(copied.endsWith("\n     0.000 <- CONNECT␍␊\n     0.001 -> AT+READ#␍␊\n"
-                            "     0.001 <- CALLSIGN:N0CALL-10␍␊\n"));
+    QVERIFY(copied.endsWith("\n     0.000 <- CONNECT<CR><LF>\n     0.001 -> AT+READ#<CR><LF>\n"
+                            "     0.001 <- CALLSIGN:N0CALL-10<CR><LF>\n"));
 }
 
 void TestTrafficTools::viewRedrawsOnlyWhatChanged()
@@ -117,9 +117,9 @@ void TestTrafficTools::viewRedrawsOnlyWhatChanged()
     // as they change; what came before stays.
     openTraffic();
     receive("OK\r\nCONNE");
-    QTRY_COMPARE(shownLines(), (QStringList{"     0.000 <- OK␍␊", "     0.000 <- CONNE"}));
+    QTRY_COMPARE(shownLines(), (QStringList{"     0.000 <- OK<CR><LF>", "     0.000 <- CONNE"}));
     receive("CT\r\n");
-    QTRY_COMPARE(shownLines(), (QStringList{"     0.000 <- OK␍␊", "     0.000 <- CONNECT␍␊"}));
+    QTRY_COMPARE(shownLines(), (QStringList{"     0.000 <- OK<CR><LF>", "     0.000 <- CONNECT<CR><LF>"}));
     receive("\x8f\x90\x91\n");
     QTRY_COMPARE(shownLines().size(), 3);
     receive(QByteArray(100, '\x01') + '\n');
@@ -129,8 +129,8 @@ void TestTrafficTools::viewRedrawsOnlyWhatChanged()
     QCOMPARE(shownLines().size(), 3);
     receive("READ END\r\n");
     QTRY_COMPARE(shownLines().size(), 4);
-    QCOMPARE(shownLines().last(), QStringLiteral("     0.004 <- READ END␍␊"));
-    QCOMPARE(shownLines().first(), QStringLiteral("     0.000 <- OK␍␊"));
+    QCOMPARE(shownLines().last(), QStringLiteral("     0.004 <- READ END<CR><LF>"));
+    QCOMPARE(shownLines().first(), QStringLiteral("     0.000 <- OK<CR><LF>"));
 }
 
 void TestTrafficTools::viewKeepsTheBound()
@@ -144,10 +144,10 @@ void TestTrafficTools::viewKeepsTheBound()
         if (i % 1000 == 0)
             QCoreApplication::processEvents();
     }
-    QTRY_VERIFY(shownLines().last().endsWith(QStringLiteral("LINE %1␍␊").arg(lines - 1)));
+    QTRY_VERIFY(shownLines().last().endsWith(QStringLiteral("LINE %1<CR><LF>").arg(lines - 1)));
     QCOMPARE(shownLines().size(), TrafficRecord::maxEntries);
     QVERIFY(shownLines().first().endsWith(
-        QStringLiteral("LINE %1␍␊").arg(lines - TrafficRecord::maxEntries)));
+        QStringLiteral("LINE %1<CR><LF>").arg(lines - TrafficRecord::maxEntries)));
 }
 
 void TestTrafficTools::saveWritesTheLog()
@@ -162,7 +162,7 @@ void TestTrafficTools::saveWritesTheLog()
     QVERIFY(saved.open(QIODevice::ReadOnly));
     const QString log = QString::fromUtf8(saved.readAll());
     QVERIFY(log.startsWith("KS936 Config traffic log\n"));
-    QVERIFY(log.endsWith("\n     0.000 <- CONNECT␍␊\n"));
+    QVERIFY(log.endsWith("\n     0.000 <- CONNECT<CR><LF>\n"));
     QVERIFY(fx->dialogs.messages.isEmpty());
 
     // A folder that is not there: the user is told, and nothing else happens.
