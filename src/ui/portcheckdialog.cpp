@@ -5,11 +5,12 @@
 #include <QClipboard>
 #include <QDialogButtonBox>
 #include <QFontDatabase>
+#include <QFutureWatcher>
 #include <QGuiApplication>
 #include <QPlainTextEdit>
-#include <QPointer>
+#include <QPromise>
 #include <QPushButton>
-#include <QThread>
+#include <QThreadPool>
 #include <QVBoxLayout>
 
 #include <memory>
@@ -74,16 +75,21 @@ void PortCheckDialog::runCheck()
     m_copy->setEnabled(false);
     m_report->setPlainText(tr("Checking the serial ports…"));
 
-    // The thread outlives a dialog closed meanwhile; the report then goes nowhere.
-    auto report = std::make_shared<QString>();
-    QThread *worker = QThread::create([report, check = m_check] { *report = check(); });
-    QPointer<PortCheckDialog> dialog(this);
-    connect(worker, &QThread::finished, worker, [dialog, report, worker] {
-        if (dialog)
-            dialog->showReport(*report);
-        worker->deleteLater();
+    // The check runs on a pooled thread; the watcher, the dialog's own, hands its report
+    // over on this thread. A dialog closed meanwhile takes its watcher along, and the
+    // report goes nowhere.
+    auto promise = std::make_shared<QPromise<QString>>();
+    auto *watcher = new QFutureWatcher<QString>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher] {
+        showReport(watcher->future().resultCount() > 0 ? watcher->result() : QString());
+        watcher->deleteLater();
     });
-    worker->start();
+    watcher->setFuture(promise->future());
+    promise->start();
+    QThreadPool::globalInstance()->start([promise, check = m_check] {
+        promise->addResult(check());
+        promise->finish();
+    });
 }
 
 void PortCheckDialog::showReport(const QString &report)

@@ -9,7 +9,7 @@ class QPushButton;
 
 // "Check ports…": what the port check finds for every serial device, with Copy. The
 // check only reads the system, but a machine with many processes makes its look at every
-// open file slow, so it runs on a thread of its own and the window keeps answering.
+// open file slow, so it runs on a pooled thread and the window keeps answering.
 class PortCheckDialog : public QDialog
 {
     Q_OBJECT

@@ -3,27 +3,29 @@
 #include "platform/userdialogs.h"
 #include "traffic/trafficlog.h"
 #include "traffic/trafficrecorder.h"
+#include "ui/trafficmodel.h"
 
+#include <QAction>
 #include <QClipboard>
 #include <QDateTime>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFontDatabase>
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QLabel>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSaveFile>
 #include <QScrollBar>
 #include <QStandardPaths>
-#include <QTextBlock>
+#include <QTreeView>
 #include <QVBoxLayout>
 
 #include <algorithm>
 
 TrafficWindow::TrafficWindow(TrafficRecorder &recorder, UserDialogs &dialogs, QWidget *parent)
     : QDialog(parent), m_recorder(recorder), m_dialogs(dialogs), m_summary(new QLabel(this)),
-      m_lines(new QPlainTextEdit(this))
+      m_model(new TrafficModel(recorder.record(), this)), m_lines(new QTreeView(this))
 {
     setObjectName(QStringLiteral("TrafficWindow"));
     setWindowTitle(tr("Traffic on the serial line"));
@@ -33,17 +35,28 @@ TrafficWindow::TrafficWindow(TrafficRecorder &recorder, UserDialogs &dialogs, QW
     m_summary->setObjectName(QStringLiteral("TrafficSummary"));
     m_summary->setWordWrap(true);
 
+    // One column of lines, all alike in height: the view lays out only what it shows.
     m_lines->setObjectName(QStringLiteral("TrafficLines"));
-    m_lines->setReadOnly(true);
-    m_lines->setLineWrapMode(QPlainTextEdit::NoWrap);
+    m_lines->setModel(m_model);
+    m_lines->setHeaderHidden(true);
+    m_lines->setRootIsDecorated(false);
+    m_lines->setUniformRowHeights(true);
+    m_lines->setItemsExpandable(false);
+    m_lines->setTextElideMode(Qt::ElideNone);
+    m_lines->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    m_lines->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_lines->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_lines->header()->setStretchLastSection(false);
     m_lines->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-    // The line still arriving comes on top of the entries kept.
-    m_lines->setMaximumBlockCount(TrafficRecord::maxEntries + 1);
     m_lines->setAccessibleName(tr("Traffic"));
     m_lines->setAccessibleDescription(
         tr("What was sent to the device (->) and received from it (<-), and what happened (--), "
            "one entry a line with its time in seconds"));
-    m_lines->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    auto *copySelected = new QAction(tr("Copy the selected lines"), m_lines);
+    copySelected->setShortcut(QKeySequence::Copy);
+    copySelected->setShortcutContext(Qt::WidgetShortcut);
+    connect(copySelected, &QAction::triggered, this, &TrafficWindow::copySelection);
+    m_lines->addAction(copySelected);
 
     auto *buttons = new QDialogButtonBox(this);
     QPushButton *copy = buttons->addButton(tr("&Copy"), QDialogButtonBox::ActionRole);
@@ -112,64 +125,29 @@ void TrafficWindow::refresh()
 
     QScrollBar *scroll = m_lines->verticalScrollBar();
     const bool following = scroll->value() == scroll->maximum();
-
-    // Only the last entry drawn and the line that was arriving can have changed since.
-    removeLastLines(m_changingLines);
-    const std::deque<TrafficEntry> &entries = record.entries();
-    auto from = std::lower_bound(
-        entries.begin(), entries.end(), m_lastShownNumber,
-        [](const TrafficEntry &entry, std::uint64_t number) { return entry.number < number; });
-    const std::ptrdiff_t fresh = entries.end() - from;
-    if (fresh >= TrafficRecord::maxEntries) {
-        m_lines->clear();
-        from = entries.end() - std::min<std::ptrdiff_t>(fresh, TrafficRecord::maxEntries);
-    }
-    QString text;
-    for (auto entry = from; entry != entries.end(); ++entry)
-        text += TrafficLog::line(*entry) + QLatin1Char('\n');
-    m_changingLines = entries.empty() ? 0 : 1;
-    if (const TrafficEntry *pending = record.pending()) {
-        text += TrafficLog::line(*pending) + QLatin1Char('\n');
-        ++m_changingLines;
-    }
-    text.chop(1);
-    if (!entries.empty())
-        m_lastShownNumber = entries.back().number;
-    appendLines(text);
+    m_model->update();
+    const int width =
+        m_lines->fontMetrics().horizontalAdvance(QLatin1Char('M')) * (m_model->widestRow() + 2);
+    if (m_lines->columnWidth(0) < width)
+        m_lines->setColumnWidth(0, width);
     if (following)
-        scroll->setValue(scroll->maximum());
-}
-
-void TrafficWindow::removeLastLines(int count)
-{
-    QTextDocument *document = m_lines->document();
-    if (count <= 0 || document->isEmpty())
-        return;
-    const int blocks = document->blockCount();
-    if (count >= blocks) {
-        m_lines->clear();
-        return;
-    }
-    const QTextBlock lastKept = document->findBlockByNumber(blocks - count - 1);
-    QTextCursor cursor(document);
-    cursor.setPosition(lastKept.position() + lastKept.length() - 1);
-    cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
-    cursor.removeSelectedText();
-}
-
-void TrafficWindow::appendLines(const QString &lines)
-{
-    if (lines.isEmpty())
-        return;
-    QTextDocument *document = m_lines->document();
-    QTextCursor cursor(document);
-    cursor.movePosition(QTextCursor::End);
-    cursor.insertText(document->isEmpty() ? lines : QLatin1Char('\n') + lines);
+        m_lines->scrollToBottom();
 }
 
 void TrafficWindow::copyLog()
 {
     QGuiApplication::clipboard()->setText(m_recorder.log());
+}
+
+void TrafficWindow::copySelection()
+{
+    QModelIndexList rows = m_lines->selectionModel()->selectedRows();
+    std::sort(rows.begin(), rows.end());
+    QString lines;
+    for (const QModelIndex &row : std::as_const(rows))
+        lines += row.data().toString() + QLatin1Char('\n');
+    if (!lines.isEmpty())
+        QGuiApplication::clipboard()->setText(lines);
 }
 
 void TrafficWindow::saveLog()

@@ -6,14 +6,16 @@
 #include <cstdint>
 
 class QLabel;
-class QPlainTextEdit;
+class QTreeView;
+class TrafficModel;
 class TrafficRecorder;
 class UserDialogs;
 
 // The traffic view: every entry of the recorder's record, one a line, following the line
-// as it goes. It redraws at most every refreshIntervalMs, never per byte, and then only
-// the entries that are new or changed; it holds no more lines than the record keeps.
-// "Copy" and "Save…" give the log a user can attach to a report.
+// as it goes. It catches up with the record at most every refreshIntervalMs, never per
+// byte; it keeps no text of its own, and makes only the lines on screen, so its cost
+// does not grow with the traffic. "Copy" and "Save…" give the log a user can attach to a
+// report; Ctrl+C copies the lines selected.
 class TrafficWindow : public QDialog
 {
     Q_OBJECT
@@ -27,6 +29,8 @@ public:
 
     // The log on the clipboard.
     void copyLog();
+    // The lines selected on the clipboard.
+    void copySelection();
     // The log into a file the user chooses.
     void saveLog();
 
@@ -36,15 +40,12 @@ protected:
 private:
     void scheduleRefresh();
     void refresh();
-    void removeLastLines(int count);
-    void appendLines(const QString &lines);
 
     TrafficRecorder &m_recorder;
     UserDialogs &m_dialogs;
     QLabel *m_summary;
-    QPlainTextEdit *m_lines;
+    TrafficModel *m_model;
+    QTreeView *m_lines;
     QTimer m_refresh;
     std::uint64_t m_shownRevision = 0;
-    std::uint64_t m_lastShownNumber = 0; // the last entry drawn; it may still change
-    int m_changingLines = 0;             // lines at the end that may still change
 };

@@ -21,6 +21,7 @@ private slots:
     void viewOpensFromTheToolsMenu();
     void viewRedrawsOnlyWhatChanged();
     void viewKeepsTheBound();
+    void selectedLinesAreCopied();
     void saveWritesTheLog();
     void portCheckOpensFromTheToolsMenu();
     void portCheckShowsItsReportAndCopiesIt();
@@ -78,8 +79,11 @@ TrafficWindow *TestTrafficTools::openTraffic()
 
 QStringList TestTrafficTools::shownLines()
 {
-    auto *lines = window->findChild<QPlainTextEdit *>(QStringLiteral("TrafficLines"));
-    return lines ? lines->toPlainText().split('\n') : QStringList();
+    auto *lines = window->findChild<QTreeView *>(QStringLiteral("TrafficLines"));
+    QStringList shown;
+    for (int row = 0; lines && row < lines->model()->rowCount(); ++row)
+        shown << lines->model()->index(row, 0).data().toString();
+    return shown;
 }
 
 void TestTrafficTools::viewOpensFromTheToolsMenu()
@@ -119,11 +123,12 @@ void TestTrafficTools::viewRedrawsOnlyWhatChanged()
     receive("OK\r\nCONNE");
     QTRY_COMPARE(shownLines(), (QStringList{"     0.000 <- OK<CR><LF>", "     0.000 <- CONNE"}));
     receive("CT\r\n");
-    QTRY_COMPARE(shownLines(), (QStringList{"     0.000 <- OK<CR><LF>", "     0.000 <- CONNECT<CR><LF>"}));
+    QTRY_COMPARE(shownLines(),
+                 (QStringList{"     0.000 <- OK<CR><LF>", "     0.000 <- CONNECT<CR><LF>"}));
     receive("\x8f\x90\x91\n");
     QTRY_COMPARE(shownLines().size(), 3);
     receive(QByteArray(100, '\x01') + '\n');
-    QTRY_COMPARE(shownLines().last(),
+    QTRY_COMPARE(shownLines().value(2),
                  QStringLiteral("     0.002 <- noise: 8F 90 91 0A 01 01 01 01 01 01 01 01 01 01 01 "
                                 "01 … 89 more bytes of noise"));
     QCOMPARE(shownLines().size(), 3);
@@ -144,10 +149,27 @@ void TestTrafficTools::viewKeepsTheBound()
         if (i % 1000 == 0)
             QCoreApplication::processEvents();
     }
-    QTRY_VERIFY(shownLines().last().endsWith(QStringLiteral("LINE %1<CR><LF>").arg(lines - 1)));
+    QTRY_VERIFY(shownLines()
+                    .value(TrafficRecord::maxEntries - 1)
+                    .endsWith(QStringLiteral("LINE %1<CR><LF>").arg(lines - 1)));
     QCOMPARE(shownLines().size(), TrafficRecord::maxEntries);
     QVERIFY(shownLines().first().endsWith(
         QStringLiteral("LINE %1<CR><LF>").arg(lines - TrafficRecord::maxEntries)));
+}
+
+void TestTrafficTools::selectedLinesAreCopied()
+{
+    openTraffic();
+    receive("CONNECT\r\nREAD END\r\nCALL");
+    QTRY_COMPARE(shownLines().size(), 3);
+    auto *lines = window->findChild<QTreeView *>(QStringLiteral("TrafficLines"));
+    lines->setFocus();
+    lines->selectionModel()->select(lines->model()->index(2, 0), QItemSelectionModel::Select);
+    lines->selectionModel()->select(lines->model()->index(0, 0), QItemSelectionModel::Select);
+    QGuiApplication::clipboard()->clear();
+    QTest::keyClick(lines, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QGuiApplication::clipboard()->text(),
+             QStringLiteral("     0.000 <- CONNECT<CR><LF>\n     0.000 <- CALL\n"));
 }
 
 void TestTrafficTools::saveWritesTheLog()
