@@ -127,7 +127,7 @@ void TrafficWindow::refresh()
     const bool following = scroll->value() == scroll->maximum();
     m_model->update();
     const int width =
-        m_lines->fontMetrics().horizontalAdvance(QLatin1Char('M')) * (m_model->widestRow() + 2);
+        m_lines->fontMetrics().horizontalAdvance(QLatin1Char('M')) * (m_model->widestRow() + 4);
     if (m_lines->columnWidth(0) < width)
         m_lines->setColumnWidth(0, width);
     if (following)
