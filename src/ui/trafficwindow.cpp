@@ -114,8 +114,8 @@ void TrafficWindow::refresh()
     m_refresh.stop();
     const TrafficRecord &record = m_recorder.record();
     const std::uint64_t kept = record.entries().size() + (record.pending() ? 1 : 0);
-    m_summary->setText(tr("%1 entries kept, %2 earlier ones dropped. The last %3 entries are kept; "
-                          "-> sent, <- received, -- what happened.")
+    m_summary->setText(tr("%1 entries; %2 earlier ones dropped (the last %3 are kept). -> sent "
+                          "to the device, <- received from it, -- what happened.")
                            .arg(TrafficLog::count(std::int64_t(kept)),
                                 TrafficLog::count(std::int64_t(record.dropped())),
                                 TrafficLog::count(TrafficRecord::maxEntries)));
