@@ -21,11 +21,12 @@ struct Switches
     QCommandLineOption settingsFile{"settings-file", QString(), "FILE"};
     QCommandLineOption bootWait{"boot-wait", QString(), "SECONDS"};
     QCommandLineOption verbose{{"v", "verbose"}};
+    QCommandLineOption trace{"trace", QString(), "FILE"};
 
     QList<QCommandLineOption> all() const
     {
-        return {help, version,  port,         output,       json,     strict,
-                ssid, password, keepSettings, settingsFile, bootWait, verbose};
+        return {help,     version,      port,         output,   json,    strict, ssid,
+                password, keepSettings, settingsFile, bootWait, verbose, trace};
     }
 };
 
@@ -149,6 +150,9 @@ CliCommandLine::Outcome CliCommandLine::parse(const QStringList &arguments)
     request.json = parser.isSet(switches.json);
     request.strict = parser.isSet(switches.strict);
     request.verbose = parser.isSet(switches.verbose);
+    request.trace = parser.value(switches.trace);
+    if (parser.isSet(switches.trace) && request.trace.isEmpty())
+        return fail(QStringLiteral("--trace needs a file name"));
 
     if (request.command == C::Wifi) {
         if (!parser.isSet(switches.ssid) || !parser.isSet(switches.password))
@@ -271,6 +275,12 @@ QString CliCommandLine::helpText()
         "                              data\" of up to about 40 seconds), a COM name looked\n"
         "                              up again each time.\n"
         "  -v, --verbose               Copy the window's status log to standard error.\n"
+        "  --trace FILE                Any command: write a log of every byte sent to the\n"
+        "                              device and received from it to FILE when the command\n"
+        "                              ends (text lines as text with control characters\n"
+        "                              shown, loader frames as hex with their block number,\n"
+        "                              noise collapsed), with a header naming the program,\n"
+        "                              the port and the time. An existing FILE is replaced.\n"
         "  -h, --help                  Show this help and exit.\n"
         "  --version                   Show the version and exit.\n"
         "\n"

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+class TrafficRecorder;
+
 // What the command line asks for, checked against what each command takes.
 struct CliRequest
 {
@@ -34,6 +36,9 @@ struct CliRequest
     QString settingsFile; // flash --keep-settings: where the settings are kept
     int bootWaitSeconds = 60;
     bool verbose = false; // the window's status log goes to standard error too
+    QString trace;        // any command: where the log of the line's traffic goes
+    // Where the command's session records the line's traffic while --trace runs it.
+    TrafficRecorder *traffic = nullptr;
 };
 
 class CliCommandLine

@@ -9,6 +9,7 @@
 #include "cli/doctorcommand.h"
 #include "cli/flashprogress.h"
 #include "cli/settingsjson.h"
+#include "cli/tracefile.h"
 #include "firmware/firmwareimage.h"
 #include "firmware/firmwareupdate.h"
 #include "serial/portmap.h"
@@ -189,7 +190,7 @@ void sayFailedBackups(ReadBackups &backups, const QString &command)
 
 ExitStatus readCommand(const CliRequest &request)
 {
-    DeviceSession session(request.port, request.verbose);
+    DeviceSession session(request.port, request.verbose, request.traffic);
     if (!portOpens(session, QStringLiteral("read")))
         return ExitStatus::PortNotOpened;
     ReadBackups backups(session.form(), SettingsBackups::defaultDataFolder());
@@ -235,7 +236,7 @@ ExitStatus writeCommand(const CliRequest &request)
         if (checked != ExitStatus::Success)
             return checked;
     }
-    DeviceSession session(request.port, request.verbose);
+    DeviceSession session(request.port, request.verbose, request.traffic);
     if (!portOpens(session, QStringLiteral("write")))
         return ExitStatus::PortNotOpened;
     const Outcome loaded = session.loadSetupFile(request.file);
@@ -265,7 +266,7 @@ QString wifiValueProblem(const QString &option, const QString &value, const Text
 
 ExitStatus wifiCommand(const CliRequest &request)
 {
-    DeviceSession session(request.port, request.verbose);
+    DeviceSession session(request.port, request.verbose, request.traffic);
     Form1 &form = session.form();
     QString problem = wifiValueProblem(QStringLiteral("--ssid"), request.ssid, form.Text34);
     if (problem.isEmpty() && request.ssid.contains(QLatin1Char(',')))
@@ -289,7 +290,7 @@ ExitStatus wifiCommand(const CliRequest &request)
 
 ExitStatus restartCommand(const CliRequest &request)
 {
-    DeviceSession session(request.port, request.verbose);
+    DeviceSession session(request.port, request.verbose, request.traffic);
     if (!portOpens(session, QStringLiteral("restart")))
         return ExitStatus::PortNotOpened;
     const Outcome restarted = session.restart();
@@ -420,7 +421,7 @@ ExitStatus diffCommand(const CliRequest &request)
         if (!setupFileLines(request.otherFile, &right))
             return ExitStatus::UsageError;
     } else {
-        DeviceSession session(request.port, request.verbose);
+        DeviceSession session(request.port, request.verbose, request.traffic);
         if (!portOpens(session, QStringLiteral("diff")))
             return ExitStatus::PortNotOpened;
         ReadBackups backups(session.form(), SettingsBackups::defaultDataFolder());
@@ -452,7 +453,7 @@ ExitStatus diffCommand(const CliRequest &request)
 
 ExitStatus flashCommand(const CliRequest &request)
 {
-    DeviceSession session(request.port, request.verbose);
+    DeviceSession session(request.port, request.verbose, request.traffic);
     Form1 &form = session.form();
     const Outcome opened = session.openImage(request.file);
     if (!opened.succeeded())
@@ -478,9 +479,7 @@ ExitStatus flashCommand(const CliRequest &request)
     return ExitStatus::Success;
 }
 
-} // namespace
-
-ExitStatus runCommand(const CliRequest &request)
+ExitStatus runOneCommand(const CliRequest &request)
 {
     using C = CliRequest::Command;
     switch (request.command) {
@@ -506,4 +505,13 @@ ExitStatus runCommand(const CliRequest &request)
         return diffCommand(request);
     }
     return ExitStatus::UsageError;
+}
+
+} // namespace
+
+ExitStatus runCommand(const CliRequest &request)
+{
+    if (request.trace.isEmpty())
+        return runOneCommand(request);
+    return runTraced(request, runOneCommand);
 }

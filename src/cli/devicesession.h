@@ -10,6 +10,8 @@
 #include <QString>
 #include <QTemporaryDir>
 
+class TrafficRecorder;
+
 // The window model with the real event loop and serial line, no widget: each step is
 // the window's own handler, run as a click runs it, and returns the operation's outcome.
 // The window's message boxes have gone to standard error meanwhile; the caller says the
@@ -18,8 +20,10 @@ class DeviceSession : public QObject, public DeviceSteps
 {
     Q_OBJECT
 public:
-    // `port` is COMn, a device path, or empty for no port at all.
-    explicit DeviceSession(const QString &port, bool echoStatusLog = false);
+    // `port` is COMn, a device path, or empty for no port at all. A `traffic` recorder
+    // records the line's traffic while the session lasts.
+    explicit DeviceSession(const QString &port, bool echoStatusLog = false,
+                           TrafficRecorder *traffic = nullptr);
     ~DeviceSession() override;
 
     Form1 &form() override { return m_form; }
@@ -72,4 +76,5 @@ private:
     Form1 m_form;
     QString m_port;
     QString m_echoedLog;
+    TrafficRecorder *m_traffic;
 };

@@ -1,10 +1,13 @@
 #include "ui/mainwindow.h"
 
 #include "app/form1.h"
+#include "traffic/trafficrecorder.h"
 #include "ui/backuptools.h"
 #include "ui/controlbinding.h"
 #include "ui/fieldassistance.h"
+#include "ui/portcheckdialog.h"
 #include "ui/toolsmenu.h"
+#include "ui/trafficwindow.h"
 
 #include <QCloseEvent>
 #include <QGridLayout>
@@ -255,6 +258,12 @@ MainWindow::MainWindow(Form1 &form, QWidget *parent) : QWidget(parent), m_form(f
     offstage->hide();
 
     new FieldAssistance(form, this); // findings and helpers beside the settings fields
+    // The line's traffic is recorded from the window's start, shown or not.
+    auto *traffic = new TrafficRecorder(form, this);
+    m_tools->addTool(tr("Traffic…"), QKeySequence(Qt::CTRL | Qt::Key_T),
+                     [this, traffic] { TrafficWindow::showFor(*traffic, m_form.dialogs(), this); });
+    m_tools->addTool(tr("Check ports…"), QKeySequence(Qt::CTRL | Qt::Key_K),
+                     [this] { PortCheckDialog::showFor(this); });
 }
 
 void MainWindow::closeEvent(QCloseEvent *event)

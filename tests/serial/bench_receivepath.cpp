@@ -1,17 +1,22 @@
 // Feeds device bytes through the receive path in 64-byte events and prints the rate
 // for a 128 KiB and a 1 MiB stream: the two should agree (no growth with the record).
+// With --traffic, a traffic recorder follows the line meanwhile.
 
 #include "formfixture.h"
+#include "traffic/trafficrecorder.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <cstdio>
 
-static double bytesPerSecond(int total)
+static double bytesPerSecond(int total, bool traffic)
 {
     FormFixture fx;
     fx.addPort("/dev/ttyUSB0");
     Form1 &form = fx.create();
+    TrafficRecorder recorder;
+    if (traffic)
+        recorder.attach(form);
     form.Combo1.pick("COM1");
     form.MSComm1.setPortOpen(true);
 
@@ -39,8 +44,10 @@ static double bytesPerSecond(int total)
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
-    const double small = bytesPerSecond(128 * 1024);
-    const double large = bytesPerSecond(1024 * 1024);
+    const bool traffic = QCoreApplication::arguments().contains(QStringLiteral("--traffic"));
+    std::printf("%s\n", traffic ? "with a traffic recorder" : "without a traffic recorder");
+    const double small = bytesPerSecond(128 * 1024, traffic);
+    const double large = bytesPerSecond(1024 * 1024, traffic);
     std::printf("128 KiB: %.0f bytes/s\n1 MiB:   %.0f bytes/s\nratio:   %.2f\n", small, large,
                 small / large);
     return 0;

@@ -6,16 +6,22 @@
 //
 //   bench_receivestreams             all streams, one process each, and a table
 //   bench_receivestreams STREAM      one stream: ordinary, longline or random
+//   --traffic                        with the traffic recorder following the line and
+//                                    its view open (without it, the recorder is detached)
 //
 // It also loads the largest setup files accepted (64 KiB, in one line and in many) and
 // prints how long the window stops answering for each load.
 
 #include "formfixture.h"
+#include "traffic/trafficrecorder.h"
 #include "ui/mainwindow.h"
+#include "ui/toolsmenu.h"
+#include "ui/trafficwindow.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QMenu>
 #include <QProcess>
 #include <QRandomGenerator>
 
@@ -63,7 +69,7 @@ QByteArray stream(const QByteArray &name)
     return bytes;
 }
 
-int runStream(const QByteArray &name)
+int runStream(const QByteArray &name, bool traffic)
 {
     const QByteArray bytes = stream(name);
     FormFixture fx;
@@ -71,6 +77,16 @@ int runStream(const QByteArray &name)
     Form1 &form = fx.create();
     MainWindow window(form);
     window.show();
+    if (traffic) {
+        for (QAction *action : window.tools().toolsMenu()->actions()) {
+            if (action->text() == QStringLiteral("Traffic…"))
+                action->trigger();
+        }
+        if (!window.findChild<TrafficWindow *>())
+            return 1;
+    } else {
+        window.findChild<TrafficRecorder *>()->detach();
+    }
     form.Combo1.pick(QStringLiteral("COM1"));
     form.MSComm1.setPortOpen(true);
     QCoreApplication::processEvents();
@@ -131,15 +147,22 @@ int main(int argc, char *argv[])
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    if (argc > 1)
-        return runStream(argv[1]);
+    QStringList arguments = QCoreApplication::arguments().mid(1);
+    const bool traffic = arguments.removeAll(QStringLiteral("--traffic")) > 0;
+    if (!arguments.isEmpty())
+        return runStream(arguments.first().toLatin1(), traffic);
+    std::printf("%s\n", traffic ? "with the traffic recorder and its view open"
+                                : "without the traffic recorder");
 
     std::printf("%-9s %9s %9s %11s %12s %14s\n", "stream", "bytes", "time s", "s per MiB",
                 "longest ms", "peak mem +MiB");
     double ordinaryPerMiB = 0;
     for (const char *name : {"ordinary", "longline", "random"}) {
         QProcess child;
-        child.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(name)});
+        QStringList childArguments{QString::fromLatin1(name)};
+        if (traffic)
+            childArguments << QStringLiteral("--traffic");
+        child.start(QCoreApplication::applicationFilePath(), childArguments);
         child.waitForFinished(-1);
         const QList<QByteArray> fields = child.readAllStandardOutput().trimmed().split(' ');
         if (fields.size() != 5) {
