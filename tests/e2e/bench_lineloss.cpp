@@ -104,8 +104,7 @@ int main(int argc, char *argv[])
     }
     Program second(secondDir, secondSim.ptyPath());
     QElapsedTimer sinceSecondHangUp;
-    QObject::connect(&second.form->MSComm1, &MSComm::lineLost,
-                     [&] { sinceSecondHangUp.start(); });
+    QObject::connect(&second.form->MSComm1, &MSComm::lineLost, [&] { sinceSecondHangUp.start(); });
     BareLoop bareLoop;
     LoopProbe probe;
     second.form->Command6.click();

@@ -139,8 +139,8 @@ int main(int argc, char *argv[])
         outcome.reset();
         form.Command7.click();
         writes.add(clock.nsecsElapsed());
-        if (!outcome || outcome->operation != Outcome::Operation::Write ||
-            !outcome->succeeded() || !form.Text29.text().endsWith(QLatin1String("Write complete")))
+        if (!outcome || outcome->operation != Outcome::Operation::Write || !outcome->succeeded() ||
+            !form.Text29.text().endsWith(QLatin1String("Write complete")))
             fail(cycle, QStringLiteral("write: %1, log ends \"%2\"")
                             .arg(describe(outcome), lastLine(form.Text29.text())));
 

@@ -62,8 +62,7 @@ int main(int argc, char *argv[])
     feed(128 * 1024, small);
     feed(1024 * 1024, large);
     const PassTimes &gaps = bareLoop.stop();
-    std::printf("%-8s %12s %16s %12s\n", "stream", "bytes/s", "longest event ms",
-                "p99 event ms");
+    std::printf("%-8s %12s %16s %12s\n", "stream", "bytes/s", "longest event ms", "p99 event ms");
     const auto print = [](const char *name, const StreamFigures &figures) {
         std::printf("%-8s %12.0f %16.3f %12.4f\n", name, figures.bytesPerSecond,
                     figures.events.longestMs(), figures.events.p99Ms());

@@ -14,8 +14,8 @@
 // passes, and what the machine alone does to a thread in the same run.
 
 // Durations of any number of passes in a fixed 58 KiB: the count, the mean and the longest
-// exactly, and percentiles to within 1 % (a histogram of 128 steps per doubling), so that timing ten
-// million passes adds nothing to the memory a benchmark reports.
+// exactly, and percentiles to within 1 % (a histogram of 128 steps per doubling), so that timing
+// ten million passes adds nothing to the memory a benchmark reports.
 class PassTimes
 {
 public:
@@ -91,8 +91,8 @@ public:
               while (!m_stop.load(std::memory_order_relaxed)) {
                   std::this_thread::sleep_for(std::chrono::milliseconds(1));
                   const Clock::time_point now = Clock::now();
-                  m_gaps.add(std::chrono::duration_cast<std::chrono::nanoseconds>(now - last)
-                                 .count());
+                  m_gaps.add(
+                      std::chrono::duration_cast<std::chrono::nanoseconds>(now - last).count());
                   last = now;
               }
           })

@@ -97,9 +97,9 @@ int runStream(const QByteArray &name)
     const double seconds = total.nsecsElapsed() / 1e9;
     const qint64 memoryGrowth = peakMemoryKiB() - memoryBefore;
     const PassTimes &gaps = bareLoop.stop();
-    std::printf("%s %lld %.3f %.2f %.3f %lld %.2f %.3f\n", name.constData(),
-                qint64(bytes.size()), seconds, passes.longestMs(), passes.p99Ms(), memoryGrowth,
-                gaps.longestMs(), gaps.p99Ms());
+    std::printf("%s %lld %.3f %.2f %.3f %lld %.2f %.3f\n", name.constData(), qint64(bytes.size()),
+                seconds, passes.longestMs(), passes.p99Ms(), memoryGrowth, gaps.longestMs(),
+                gaps.p99Ms());
     return 0;
 }
 
