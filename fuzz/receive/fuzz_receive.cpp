@@ -120,6 +120,11 @@ QList<Control *> watchedControls(Form1 &f)
     return controls;
 }
 
+// The observer's own comparisons need no coverage feedback: the product's branches give
+// it (and they stay out of line, where it is not added). Without it the target, whose
+// observer runs after every byte, takes about half the processor time.
+#define NO_COVERAGE __attribute__((no_sanitize("coverage"), noinline))
+
 // Follows the window through a run: every dispatched line is compared with the line
 // the bytes so far must give, and what the previous line changed is checked against
 // what its key allows.
@@ -140,7 +145,7 @@ public:
     }
 
     // The bytes of the next receive event(s), in order.
-    void expect(const QByteArray &bytes)
+    NO_COVERAGE void expect(const QByteArray &bytes)
     {
         if (bytes.isEmpty())
             return;
@@ -154,7 +159,7 @@ public:
 
     // After the loop has run: every byte was dispatched once, and the record and the
     // line are what the bytes give.
-    void checkAfterEvents()
+    NO_COVERAGE void checkAfterEvents()
     {
         settle();
         FUZZ_CHECK(m_next == m_pending.size(),
@@ -171,7 +176,7 @@ public:
     }
 
 private:
-    void dispatched(const QString &line)
+    NO_COVERAGE void dispatched(const QString &line)
     {
         settle();
         FUZZ_CHECK(m_next < m_pending.size(),
@@ -207,7 +212,7 @@ private:
     }
 
     // Checks what the last dispatched line changed, then takes a new snapshot.
-    void settle()
+    NO_COVERAGE void settle()
     {
         // The line's effects are due once: a second settle sees no line at work.
         const bool atWork = m_hasLine && !m_settled;
@@ -271,7 +276,7 @@ private:
         snapshot();
     }
 
-    void snapshot()
+    NO_COVERAGE void snapshot()
     {
         m_changed.clear();
         m_logSize = m_form.Text29.text().size();
@@ -283,7 +288,7 @@ private:
     // The record holds the received bytes as hex digits after its trimmed first text,
     // and only its first part once it reaches its bound. Its start and its new part are
     // compared, so a check costs the same however long the record is.
-    void checkRecord()
+    NO_COVERAGE void checkRecord()
     {
         const QString record = m_form.Text1.text();
         const qsizetype full = m_expectedRecord.size();
