@@ -46,8 +46,10 @@ void feed(int total, StreamFigures &figures)
         figures.events.add(event.nsecsElapsed());
     }
     const double seconds = clock.nsecsElapsed() / 1e9;
-    if (form.Text1.text().size() != 5 + 2 * total)
-        std::fprintf(stderr, "hex record has the wrong length\n");
+    // The record keeps its first 8192 characters: "Text1", then two digits a byte.
+    const qsizetype recordLength = form.Text1.text().size();
+    if (recordLength > 8192 || recordLength < std::min<qsizetype>(5 + 2 * qsizetype(total), 8191))
+        std::fprintf(stderr, "the hex record holds %lld characters\n", qint64(recordLength));
     figures.bytesPerSecond = total / seconds;
 }
 
