@@ -78,7 +78,10 @@ for target in "${targets[@]}"; do
     work=build-fuzz/runs/$target
     mkdir -p "$work/corpus" "$work/artifacts"
     log=$work/fuzz.log
-    options=(-timeout=10 -rss_limit_mb=4096 -print_final_stats=1 -artifact_prefix="$work/artifacts/")
+    # The time limit is wall-clock time: on a busy machine a run at low priority can be
+    # held up for seconds, so it is well above the slowest input (under a second).
+    limits=(-timeout=25 -rss_limit_mb=4096)
+    options=("${limits[@]}" -print_final_stats=1 -artifact_prefix="$work/artifacts/")
     for dict in fuzz/"$target"/*.dict; do
         [ -e "$dict" ] && options+=(-dict="$dict")
     done
@@ -110,8 +113,8 @@ for target in "${targets[@]}"; do
         # The report with allocation stacks, and in a new process, where the model is new.
         note=""
         if [ -n "$input" ] && [ -f "$input" ]; then
-            if ASAN_OPTIONS=$replay_asan "$binary" "$input" >"$work/replay.log" 2>&1; then
-                note="    it passes when replayed alone: it needs what earlier inputs left"
+            if ASAN_OPTIONS=$replay_asan "$binary" "${limits[@]}" "$input" >"$work/replay.log" 2>&1; then
+                note="    it passes when replayed alone: it needs what earlier inputs left (or, for a timeout, the machine held the run up)"
             else
                 broke=$work/replay.log
             fi
