@@ -2,6 +2,7 @@
 
 #include "cli/console.h"
 #include "serial/portmap.h"
+#include "traffic/trafficrecorder.h"
 
 #include "app/settingslocation.h"
 
@@ -28,11 +29,11 @@ void printStatusLines(const QString &text)
 
 } // namespace
 
-DeviceSession::DeviceSession(const QString &port, bool echoStatusLog)
+DeviceSession::DeviceSession(const QString &port, bool echoStatusLog, TrafficRecorder *traffic)
     : m_echoStatusLog(echoStatusLog),
       m_form({m_loop, m_line, m_dialogs, QCoreApplication::applicationDirPath(), systemSerialPorts,
               portSettingsFile(port), isComName(port) ? QString() : port}),
-      m_port(port)
+      m_port(port), m_traffic(traffic)
 {
     if (echoStatusLog) {
         // The status log is often replaced whole; only what is new is copied.
@@ -44,12 +45,16 @@ DeviceSession::DeviceSession(const QString &port, bool echoStatusLog)
             printStatusLines(fresh);
         });
     }
+    if (m_traffic)
+        m_traffic->attach(m_form);
     m_form.Form_Load();
 }
 
 DeviceSession::~DeviceSession()
 {
     m_form.Form_Unload();
+    if (m_traffic)
+        m_traffic->detach();
 }
 
 QString DeviceSession::portSettingsFile(const QString &port) const

@@ -1,5 +1,8 @@
 #include "app/form1.h"
 #include "app/settingslocation.h"
+#include "backup/readbackups.h"
+#include "backup/settingsbackups.h"
+#include "backup/updatekeepingsettings.h"
 #include "platform/qteventloop.h"
 #include "serial/qtserialline.h"
 #include "ui/language.h"
@@ -78,8 +81,14 @@ int main(int argc, char *argv[])
     if (requested.isEmpty())
         requested = Language::remembered(settingsFile);
     const Language language(Language::resolve(requested));
-    Form1 form({loop, line, dialogs, programFolder, systemSerialPorts, settingsFile});
+    const QString dataFolder = SettingsBackups::defaultDataFolder();
+    Form1::Platform platform{loop, line, dialogs, programFolder, systemSerialPorts, settingsFile};
+    platform.dataFolder = dataFolder;
+    Form1 form(platform);
     form.Form_Load();
+    // Every read is kept, and "update" can keep the settings the window shows.
+    ReadBackups readBackups(form, dataFolder);
+    UpdateKeepingSettings keptThroughUpdate(form, dataFolder);
 
     MainWindow window(form);
     addLanguageMenu(window.tools(), settingsFile, language.code());
