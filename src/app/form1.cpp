@@ -112,8 +112,8 @@ bool Form1::Form_QueryUnload()
     if (!transferUnderWay())
         return true;
     return m_dialogs.confirm(
-        QStringLiteral("A firmware update is running. Close the window and stop it?"),
-        QStringLiteral("The device keeps part of the new image and needs a complete update "
+        tr("A firmware update is running. Close the window and stop it?"),
+        tr("The device keeps part of the new image and needs a complete update "
                        "before it works again."));
 }
 

@@ -92,59 +92,59 @@ public:
     // are rows of SettingsTable.
     Frame Frame1{QStringLiteral("Frame1"), QString()};
     Label Label3{QStringLiteral("Label3"), QStringLiteral("KS936 APRS Config")};
-    Label LabelCallsign{QStringLiteral("LabelCallsign"), QStringLiteral("Callsign")};
+    Label LabelCallsign{QStringLiteral("LabelCallsign"), tr("Callsign")};
     TextBox Text4{QStringLiteral("Text4"), QString()};
     Label Label9{QStringLiteral("Label9"), QStringLiteral("-")};
     ComboBox Combo5{QStringLiteral("Combo5")};
-    Label LabelPass{QStringLiteral("LabelPass"), QStringLiteral("Pass")};
+    Label LabelPass{QStringLiteral("LabelPass"), tr("Pass")};
     TextBox Text5{QStringLiteral("Text5"), QString()};
 
-    Frame Frame5{QStringLiteral("Frame5"), QStringLiteral("Setup")};
-    Label LabelBacklight{QStringLiteral("LabelBacklight"), QStringLiteral("Backlight")};
+    Frame Frame5{QStringLiteral("Frame5"), tr("Setup")};
+    Label LabelBacklight{QStringLiteral("LabelBacklight"), tr("Backlight")};
     ComboBox Combo16{QStringLiteral("Combo16")};
-    Label LabelUnit{QStringLiteral("LabelUnit"), QStringLiteral("Unit")};
+    Label LabelUnit{QStringLiteral("LabelUnit"), tr("Unit")};
     ComboBox Combo4{QStringLiteral("Combo4")};
 
-    Label Label6{QStringLiteral("Label6"), QStringLiteral("Posi+Comment")};
+    Label Label6{QStringLiteral("Label6"), tr("Posi+Comment")};
     TextBox Text8{QStringLiteral("Text8"), QString()};
-    Label Label11{QStringLiteral("Label11"), QStringLiteral("Status")};
+    Label Label11{QStringLiteral("Label11"), tr("Status")};
     TextBox Text7{QStringLiteral("Text7"), QString()};
 
-    Frame Frame4{QStringLiteral("Frame4"), QStringLiteral("RF RADIO")};
-    Label LabelFreq{QStringLiteral("LabelFreq"), QStringLiteral("Tx/Rx")};
+    Frame Frame4{QStringLiteral("Frame4"), tr("RF RADIO")};
+    Label LabelFreq{QStringLiteral("LabelFreq"), tr("Tx/Rx")};
     TextBox Text31{QStringLiteral("Text31"), QString()};
-    Label LabelMHz{QStringLiteral("LabelMHz"), QStringLiteral("MHz")};
-    Label Label21{QStringLiteral("Label21"), QStringLiteral("CTCSS")};
+    Label LabelMHz{QStringLiteral("LabelMHz"), tr("MHz")};
+    Label Label21{QStringLiteral("Label21"), tr("CTCSS")};
     TextBox Text32{QStringLiteral("Text32"), QString()};
-    CheckBox Check1{QStringLiteral("Check1"), QStringLiteral("DIGI")};
-    Label LabelPath{QStringLiteral("LabelPath"), QStringLiteral("Path")};
+    CheckBox Check1{QStringLiteral("Check1"), tr("DIGI")};
+    Label LabelPath{QStringLiteral("LabelPath"), tr("Path")};
     ComboBox Combo7{QStringLiteral("Combo7")};
-    Label LabelTxVol{QStringLiteral("LabelTxVol"), QStringLiteral("TX vol")};
+    Label LabelTxVol{QStringLiteral("LabelTxVol"), tr("TX vol")};
     ComboBox Combo6{QStringLiteral("Combo6")};
-    Label LabelAlias{QStringLiteral("LabelAlias"), QStringLiteral("Alias")};
+    Label LabelAlias{QStringLiteral("LabelAlias"), tr("Alias")};
     ComboBox Combo8{QStringLiteral("Combo8")};
 
-    Label LabelServer{QStringLiteral("LabelServer"), QStringLiteral("Server")};
+    Label LabelServer{QStringLiteral("LabelServer"), tr("Server")};
     ComboBox Combo3{QStringLiteral("Combo3")};
-    Label LabelTxTime{QStringLiteral("LabelTxTime"), QStringLiteral("Tx time")};
+    Label LabelTxTime{QStringLiteral("LabelTxTime"), tr("Tx time")};
     TextBox Text10{QStringLiteral("Text10"), QString()};
-    Label LabelFilter{QStringLiteral("LabelFilter"), QStringLiteral("Filter")};
+    Label LabelFilter{QStringLiteral("LabelFilter"), tr("Filter")};
     TextBox Text11{QStringLiteral("Text11"), QString()};
 
-    Frame Frame6{QStringLiteral("Frame6"), QStringLiteral("WIFI user/password")};
-    Label LabelSsid{QStringLiteral("LabelSsid"), QStringLiteral("ssid")};
+    Frame Frame6{QStringLiteral("Frame6"), tr("WIFI user/password")};
+    Label LabelSsid{QStringLiteral("LabelSsid"), tr("ssid")};
     TextBox Text34{QStringLiteral("Text34"), QString(), 20};
-    Label LabelWifiPass{QStringLiteral("LabelWifiPass"), QStringLiteral("pass")};
+    Label LabelWifiPass{QStringLiteral("LabelWifiPass"), tr("pass")};
     TextBox Text33{QStringLiteral("Text33"), QString(), 20};
-    CommandButton Command8{QStringLiteral("Command8"), QStringLiteral("Apply")};
+    CommandButton Command8{QStringLiteral("Command8"), tr("Apply")};
 
     Frame Frame2{QStringLiteral("Frame2"), QString()};
-    Label Label5{QStringLiteral("Label5"), QStringLiteral("DHCP")};
+    Label Label5{QStringLiteral("Label5"), tr("DHCP")};
     ComboBox Combo2{QStringLiteral("Combo2")};
-    Label LabelIp{QStringLiteral("LabelIp"), QStringLiteral("IP")};
-    Label LabelMask{QStringLiteral("LabelMask"), QStringLiteral("Mask")};
-    Label LabelGate{QStringLiteral("LabelGate"), QStringLiteral("Gate")};
-    Label LabelDns{QStringLiteral("LabelDns"), QStringLiteral("DNS")};
+    Label LabelIp{QStringLiteral("LabelIp"), tr("IP")};
+    Label LabelMask{QStringLiteral("LabelMask"), tr("Mask")};
+    Label LabelGate{QStringLiteral("LabelGate"), tr("Gate")};
+    Label LabelDns{QStringLiteral("LabelDns"), tr("DNS")};
     TextBox Text13{QStringLiteral("Text13"), QString()};
     TextBox Text14{QStringLiteral("Text14"), QString()};
     TextBox Text15{QStringLiteral("Text15"), QString()};
@@ -164,35 +164,35 @@ public:
 
     TextBox Text29{QStringLiteral("Text29"), QString(), 0, true}; // the status log
 
-    Frame Frame3{QStringLiteral("Frame3"), QStringLiteral("Vers")};
+    Frame Frame3{QStringLiteral("Frame3"), tr("Vers")};
     TextBox Text12{QStringLiteral("Text12"), QStringLiteral("Config 20161208")};
     TextBox Text6{QStringLiteral("Text6"), QStringLiteral("KS936 ")};
 
     ComboBox Combo1{QStringLiteral("Combo1")};
 
-    CommandButton Command6{QStringLiteral("Command6"), QStringLiteral("Read data")};
-    CommandButton Command4{QStringLiteral("Command4"), QStringLiteral("Load file")};
-    CommandButton Command1{QStringLiteral("Command1"), QStringLiteral("Open ROM")};
-    CommandButton Command0{QStringLiteral("Command0"), QStringLiteral("Default")};
-    CommandButton Command7{QStringLiteral("Command7"), QStringLiteral("Write data")};
-    CommandButton Command5{QStringLiteral("Command5"), QStringLiteral("Save file")};
-    CommandButton Command2{QStringLiteral("Command2"), QStringLiteral("update")};
+    CommandButton Command6{QStringLiteral("Command6"), tr("Read data")};
+    CommandButton Command4{QStringLiteral("Command4"), tr("Load file")};
+    CommandButton Command1{QStringLiteral("Command1"), tr("Open ROM")};
+    CommandButton Command0{QStringLiteral("Command0"), tr("Default")};
+    CommandButton Command7{QStringLiteral("Command7"), tr("Write data")};
+    CommandButton Command5{QStringLiteral("Command5"), tr("Save file")};
+    CommandButton Command2{QStringLiteral("Command2"), tr("update")};
 
     ProgressBar ProgressBar1{QStringLiteral("ProgressBar1")};
     TextBox Text3{QStringLiteral("Text3"), QStringLiteral("0/10")};
     Label Label22{QStringLiteral("Label22"),
-                  QStringLiteral("If change setup then please restart ")};
-    CommandButton Command9{QStringLiteral("Command9"), QStringLiteral("restart")};
+                  tr("If change setup then please restart ")};
+    CommandButton Command9{QStringLiteral("Command9"), tr("restart")};
 
     // Outside the visible area: they exist and are written to.
     TextBox Text1{QStringLiteral("Text1"), QStringLiteral("Text1")}; // receive hex record
     TextBox Text30{QStringLiteral("Text30"), QStringLiteral("Text30"), 0, true};
     TextBox Text2{QStringLiteral("Text2"), QStringLiteral("Text2")};
     TextBox Text9{QStringLiteral("Text9"), QString(), 30};
-    CommandButton Command3{QStringLiteral("Command3"), QStringLiteral("打开串口")};
+    CommandButton Command3{QStringLiteral("Command3"), tr("打开串口")};
     Label Label2{QStringLiteral("Label2"),
-                 QStringLiteral("Software only update data，for help with an update please "
-                                "contact your dealer.")};
+                 tr("Software only update data，for help with an update please "
+                    "contact your dealer.")};
 
     // The sixteen address boxes, four octets each of address, mask, gateway, name server.
     TextBox *const addressBoxes[16] = {&Text13, &Text14, &Text15, &Text16, &Text17, &Text18,
@@ -227,7 +227,7 @@ public:
     // true; the caller then ends at once.
     bool updateRefuses(const QString &why);
     // What a press that would use the port during an update is told.
-    static const QString portHeldByUpdate;
+    static QString portHeldByUpdate();
 
     // -- setup files: members added for saving and loading live here --
 

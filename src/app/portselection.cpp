@@ -23,7 +23,7 @@ bool Form1::writeIniKey(const QString &section, const QString &key, const QStrin
     QString reason;
     if (IniFile::write(section, key, value, fileName, &reason))
         return true;
-    Text29.appendLine(QStringLiteral("Cannot save the port settings in %1: %2")
+    Text29.appendLine(tr("Cannot save the port settings in %1: %2")
                           .arg(QDir::toNativeSeparators(fileName), reason));
     return false;
 }
@@ -68,7 +68,7 @@ void Form1::Combo1_Click()
         try {
             MSComm1.setCommPort(n);
         } catch (const CommError &) {
-            m_dialogs.message(QStringLiteral("Port is open"));
+            m_dialogs.message(tr("Port is open"));
         }
         return;
     }

@@ -62,7 +62,7 @@ void Form1::MSComm1_LineLost(const QString &reason)
 
 QString Form1::lineLossNote(const QString &reason) const
 {
-    return QStringLiteral("The connection on %1 was lost: %2.").arg(portDescription(), reason);
+    return tr("The connection on %1 was lost: %2.").arg(portDescription(), reason);
 }
 
 void Form1::Delay(std::int32_t ms)

@@ -3,6 +3,8 @@
 #include "app/form1.h"
 #include "app/settingsfields.h"
 
+#include <QCoreApplication>
+
 #include <stdexcept>
 #include <type_traits>
 
@@ -427,7 +429,7 @@ QList<SettingsField> buildTable()
              on<&F::Combo5>()
                  .saved<&V::ssid>()
                  .json("ssid")
-                 .caption("SSID")
+                 .caption(QT_TRANSLATE_NOOP("SettingsTable", "SSID"))
                  .items(&ssidItems)
                  .byDefault("10")
                  .emptied(" ")},
@@ -630,9 +632,9 @@ QString controlCaption(const Form1 &form, const QString &controlName)
         return controlName;
     const FieldControl &control = field->controls.at(index);
     if (control.caption)
-        return QString::fromLatin1(control.caption);
+        return QCoreApplication::translate("SettingsTable", control.caption);
     if (field->octets)
-        return QStringLiteral("%1 box %2").arg(caption(form, *field)).arg(index + 1);
+        return QCoreApplication::translate("SettingsTable", "%1 box %2").arg(caption(form, *field)).arg(index + 1);
     return caption(form, *field);
 }
 

@@ -1,5 +1,7 @@
 #include "aprs/checks.h"
 
+#include "aprs/aprstext.h"
+
 #include "app/settingsfields.h"
 #include "aprs/channels.h"
 #include "aprs/passcode.h"
@@ -16,10 +18,6 @@ namespace Aprs {
 
 namespace {
 
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("AprsChecks", text);
-}
 
 Finding warning(const QString &field, const QString &text, const QString &suggestion = QString())
 {

@@ -1,5 +1,7 @@
 #include "aprs/coordinates.h"
 
+#include "aprs/aprstext.h"
+
 #include <QCoreApplication>
 #include <QStringList>
 
@@ -10,10 +12,6 @@ namespace Aprs {
 
 namespace {
 
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("AprsCoordinates", text);
-}
 
 int maxDegrees(Axis axis)
 {

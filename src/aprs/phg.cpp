@@ -1,5 +1,7 @@
 #include "aprs/phg.h"
 
+#include "aprs/aprstext.h"
+
 #include <QCoreApplication>
 
 #include <algorithm>
@@ -80,12 +82,11 @@ std::optional<int> phgDirectionDegrees(int digit)
 
 QString phgDescription(const Phg &phg)
 {
-    const auto tr = [](const char *text) { return QCoreApplication::translate("AprsPhg", text); };
     static const char *const compass[] = {
-        QT_TRANSLATE_NOOP("AprsPhg", "northeast"), QT_TRANSLATE_NOOP("AprsPhg", "east"),
-        QT_TRANSLATE_NOOP("AprsPhg", "southeast"), QT_TRANSLATE_NOOP("AprsPhg", "south"),
-        QT_TRANSLATE_NOOP("AprsPhg", "southwest"), QT_TRANSLATE_NOOP("AprsPhg", "west"),
-        QT_TRANSLATE_NOOP("AprsPhg", "northwest"), QT_TRANSLATE_NOOP("AprsPhg", "north")};
+        QT_TRANSLATE_NOOP("Aprs", "northeast"), QT_TRANSLATE_NOOP("Aprs", "east"),
+        QT_TRANSLATE_NOOP("Aprs", "southeast"), QT_TRANSLATE_NOOP("Aprs", "south"),
+        QT_TRANSLATE_NOOP("Aprs", "southwest"), QT_TRANSLATE_NOOP("Aprs", "west"),
+        QT_TRANSLATE_NOOP("Aprs", "northwest"), QT_TRANSLATE_NOOP("Aprs", "north")};
     QString direction;
     if (phg.direction == 0)
         direction = tr("omni");

@@ -1,15 +1,13 @@
 #include "aprs/position.h"
 
+#include "aprs/aprstext.h"
+
 #include <QCoreApplication>
 
 namespace Aprs {
 
 namespace {
 
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("AprsPosition", text);
-}
 
 constexpr int reportLength = 20; // data type, latitude, table, longitude, code
 constexpr int extensionLength = 7;

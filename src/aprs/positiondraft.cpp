@@ -1,5 +1,7 @@
 #include "aprs/positiondraft.h"
 
+#include "aprs/aprstext.h"
+
 #include "aprs/coordinates.h"
 #include "aprs/symbols.h"
 
@@ -13,10 +15,6 @@ namespace Aprs {
 
 namespace {
 
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("AprsPosition", text);
-}
 
 // "30°35.00'N": degrees and minutes as the helper's box shows an angle of a report.
 QString angleBoxText(const ReportAngle &angle)

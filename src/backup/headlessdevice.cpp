@@ -1,5 +1,6 @@
 #include "backup/headlessdevice.h"
 
+#include <QCoreApplication>
 #include <optional>
 #include <utility>
 
@@ -73,7 +74,7 @@ QString HeadlessDevice::portName() const
 Outcome HeadlessDevice::run(CommandButton &button, Outcome::Operation operation)
 {
     if (m_stopped)
-        return Outcome::of(operation, Outcome::Result::Cancelled, QStringLiteral("it was stopped"));
+        return Outcome::of(operation, Outcome::Result::Cancelled, QCoreApplication::translate("HeadlessDevice", "it was stopped"));
     std::optional<Outcome> ended;
     const QMetaObject::Connection connection =
         connect(&m_form, &Form1::operationFinished, this, [&](const Outcome &outcome) {
@@ -86,7 +87,7 @@ Outcome HeadlessDevice::run(CommandButton &button, Outcome::Operation operation)
     disconnect(connection);
     if (ended)
         return *ended;
-    return Outcome::of(operation, Outcome::Result::Cancelled, QStringLiteral("it was stopped"));
+    return Outcome::of(operation, Outcome::Result::Cancelled, QCoreApplication::translate("HeadlessDevice", "it was stopped"));
 }
 
 Outcome HeadlessDevice::readSettings()

@@ -6,6 +6,7 @@
 #include "setupfile/setupfileformat.h"
 #include "setupfile/shownsettings.h"
 
+#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QScopeGuard>
@@ -82,7 +83,7 @@ bool KeptSettingsUpdate::waitForDevice(DeviceSteps &device)
     const auto released = qScopeGuard([&] { device.holdMessages(false); });
     const auto stopped = [&] {
         return Outcome::of(Outcome::Operation::Read, Outcome::Result::Cancelled,
-                           QStringLiteral("the wait was stopped"));
+                           QCoreApplication::translate("KeptSettingsUpdate", "the wait was stopped"));
     };
     for (int tries = 1;; ++tries) {
         if (m_cancelled || device.isShuttingDown())

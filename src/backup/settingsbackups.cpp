@@ -2,6 +2,7 @@
 
 #include "setupfile/setupfileformat.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -107,7 +108,7 @@ SettingsBackups::Kept SettingsBackups::keep(const QStringList &lines, const QDat
     }
 
     if (!QDir().mkpath(stationFolder)) {
-        kept.reason = QStringLiteral("cannot make the folder \"%1\"")
+        kept.reason = QCoreApplication::translate("SettingsBackups", "cannot make the folder \"%1\"")
                           .arg(QDir::toNativeSeparators(stationFolder));
         return kept;
     }
@@ -119,7 +120,7 @@ SettingsBackups::Kept SettingsBackups::keep(const QStringList &lines, const QDat
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size() ||
         !file.commit()) {
-        kept.reason = QStringLiteral("cannot write \"%1\": %2")
+        kept.reason = QCoreApplication::translate("SettingsBackups", "cannot write \"%1\": %2")
                           .arg(QDir::toNativeSeparators(path), file.errorString());
         return kept;
     }

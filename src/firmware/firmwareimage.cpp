@@ -2,6 +2,7 @@
 
 #include "firmware/module1.h"
 
+#include <QCoreApplication>
 #include <QFile>
 
 namespace FirmwareImage {
@@ -10,18 +11,18 @@ QByteArray readFile(const QString &path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw FileError(QStringLiteral("Cannot open firmware file %1: %2")
+        throw FileError(QCoreApplication::translate("Form1", "Cannot open firmware file %1: %2")
                             .arg(path, file.errorString())
                             .toStdString());
     const QString tooLarge =
-        QStringLiteral("Firmware file too large: %1. The largest file accepted is %2 bytes.")
+        QCoreApplication::translate("Form1", "Firmware file too large: %1. The largest file accepted is %2 bytes.")
             .arg(path)
             .arg(maxFileLength);
     if (file.size() > maxFileLength)
         throw FileError(tooLarge.toStdString());
     const QByteArray bytes = file.read(maxFileLength + 1);
     if (file.error() != QFileDevice::NoError)
-        throw FileError(QStringLiteral("Cannot read firmware file %1: %2")
+        throw FileError(QCoreApplication::translate("Form1", "Cannot read firmware file %1: %2")
                             .arg(path, file.errorString())
                             .toStdString());
     if (bytes.size() > maxFileLength)

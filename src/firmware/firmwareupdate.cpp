@@ -9,8 +9,6 @@
 
 namespace {
 
-const QString idleCaption = QStringLiteral("update");
-const QString busyCaption = QStringLiteral("update...");
 const QString lineSettings = QStringLiteral("115200,n,8,1");
 
 // A later press of "update" has taken over: the run it interrupted ends quietly.
@@ -44,19 +42,19 @@ void FirmwareUpdate::press()
     Form1 &f = m_form;
     // Blocks are going out (or about to): a second update would take the port from it.
     if (transferUnderWay() && !m_pressCancels) {
-        f.dialogs().message(QStringLiteral("An update is running: ") + Form1::portHeldByUpdate);
-        emit finished(outcome(Outcome::Result::Refused, QStringLiteral("an update is running")));
+        f.dialogs().message(Form1::tr("An update is running: ") + Form1::portHeldByUpdate());
+        emit finished(outcome(Outcome::Result::Refused, tr("an update is running")));
         return;
     }
     if (m_lRomLen < FirmwareImage::minFileLength) {
-        f.Text29.setText(QStringLiteral("Please choose fireware\r\n"));
-        f.dialogs().message(QStringLiteral("Please choose fireware"));
+        f.Text29.setText(tr("Please choose fireware\r\n"));
+        f.dialogs().message(tr("Please choose fireware"));
         emit finished(outcome(Outcome::Result::Refused,
-                              QStringLiteral("no firmware image of at least %1 bytes is open")
+                              tr("no firmware image of at least %1 bytes is open")
                                   .arg(FirmwareImage::minFileLength)));
         return;
     }
-    f.Text29.setText(QStringLiteral("Please wait auto update.\r\n") +
+    f.Text29.setText(tr("Please wait auto update.\r\n") +
                      FirmwareImage::signPlaced(m_lTryCount) + QStringLiteral("/10"));
 
     // A press while the device is reset or the loader awaited cancels: the port closes.
@@ -67,13 +65,13 @@ void FirmwareUpdate::press()
         f.MSComm1.setPortOpen(false);
         setBusyCaption(false);
         if (transferUnderWay())
-            end(outcome(Outcome::Result::Cancelled, QStringLiteral("it was cancelled")));
+            end(outcome(Outcome::Result::Cancelled, tr("it was cancelled")));
         return;
     }
     // A cancelled loader wait still ticking, or a reset wait that showed its failure: this
     // press starts over, and the earlier attempt ends here.
     if (underWay())
-        end(outcome(Outcome::Result::Cancelled, QStringLiteral("a new update was started")));
+        end(outcome(Outcome::Result::Cancelled, tr("a new update was started")));
     run();
 }
 
@@ -107,17 +105,17 @@ void FirmwareUpdate::run()
         for (std::int32_t k = 1; k <= 5 && !eeramReset; ++k) {
             wait(1000);
             if (f.bEeramReset == 1) {
-                f.Text29.appendText(QStringLiteral("\r\nreset eeram OK\r\n"));
+                f.Text29.appendText(QStringLiteral("\r\n") + tr("reset eeram OK") + QStringLiteral("\r\n"));
                 wait(1000);
                 eeramReset = true;
             } else {
-                f.Text29.setText(QStringLiteral("Wait for reset eeram ") +
+                f.Text29.setText(tr("Wait for reset eeram ") +
                                  FirmwareImage::signPlaced(k) + QStringLiteral("/5\r\n"));
             }
         }
         if (!eeramReset) {
             // The restart and the loader wait still follow.
-            f.Text29.setText(QStringLiteral("Reset eeram fail,Please try again.\r\n"));
+            f.Text29.setText(tr("Reset eeram fail,Please try again.") + QStringLiteral("\r\n"));
             setBusyCaption(false);
         }
 
@@ -132,7 +130,7 @@ void FirmwareUpdate::run()
         f.Timer1.setEnabled(true);
     } catch (const Superseded &) {
     } catch (const std::exception &error) {
-        f.dialogs().message(QStringLiteral("Port is use or no"), f.failureDetails(error));
+        f.dialogs().message(tr("Port is use or no"), f.failureDetails(error));
         Outcome::Result result = Outcome::Result::SendFailed;
         std::optional<OpenFailure> openFailure;
         if (const auto *commError = dynamic_cast<const CommError *>(&error))
@@ -154,7 +152,7 @@ void FirmwareUpdate::probeTick()
     Form1 &f = m_form;
     ++m_lTryCount;
     const QString counter = FirmwareImage::signPlaced(m_lTryCount) + QStringLiteral("/10");
-    f.Text29.setText(QStringLiteral("Wait for update\r\n") + counter);
+    f.Text29.setText(tr("Wait for update\r\n") + counter);
     emit loaderWaitTicked(m_lTryCount, lastLoaderTick);
 
     if (m_bLoaderReady == 1) {
@@ -164,7 +162,7 @@ void FirmwareUpdate::probeTick()
         m_bLoaderReady = 0;
     } else if (m_lTryCount >= lastLoaderTick) {
         giveUpLoaderWait(m_cancelled ? Outcome::Result::Cancelled : Outcome::Result::NoAnswer,
-                         QStringLiteral("the loader did not answer"));
+                         tr("the loader did not answer"));
     } else {
         clearReplies();
         m_lBlockNo = 0;
@@ -199,7 +197,7 @@ void FirmwareUpdate::replyTick()
         return;
     if (m_form.loop().nowMs() - m_lastReplyMs >= loaderSilenceLimitMs) {
         failTransfer(Outcome::Result::Stalled,
-                     QStringLiteral("the device did not answer for 10 seconds"));
+                     tr("the device did not answer for 10 seconds"));
         return;
     }
     if (m_lBlockNo >= blockCount()) {
@@ -217,7 +215,7 @@ void FirmwareUpdate::answer(std::uint8_t reply)
     if (reply == Ready) {
         // Also in the middle of a transfer: the header again, the counter kept.
         if (!send(FirmwareImage::header(m_lRomLen), &refusal)) {
-            failSending(QStringLiteral("the header could not be sent (%1)").arg(refusal));
+            failSending(tr("the header could not be sent (%1)").arg(refusal));
             return;
         }
         m_bLoaderReady = 1;
@@ -230,7 +228,7 @@ void FirmwareUpdate::answer(std::uint8_t reply)
     m_abBlock = FirmwareImage::blockFrame(m_abRomImage, m_lBlockNo);
     if (!send(m_abBlock, &refusal)) {
         failSending(
-            QStringLiteral("block %1 could not be sent (%2)").arg(m_lBlockNo + 1).arg(refusal));
+            tr("block %1 could not be sent (%2)").arg(m_lBlockNo + 1).arg(refusal));
         return;
     }
     if (reply == NextBlock) {
@@ -257,7 +255,7 @@ bool FirmwareUpdate::send(const QByteArray &bytes, QString *reason)
 void FirmwareUpdate::failSending(const QString &why)
 {
     if (!m_form.MSComm1.lostReason().isEmpty())
-        failTransfer(Outcome::Result::LineLost, QStringLiteral("the connection was lost"));
+        failTransfer(Outcome::Result::LineLost, tr("the connection was lost"));
     else
         failTransfer(Outcome::Result::SendFailed, why);
 }
@@ -277,7 +275,7 @@ void FirmwareUpdate::announceProgress()
 void FirmwareUpdate::lineLost()
 {
     if (transferUnderWay())
-        failTransfer(Outcome::Result::LineLost, QStringLiteral("the connection was lost"));
+        failTransfer(Outcome::Result::LineLost, tr("the connection was lost"));
     else if (m_phase == Phase::WaitingForLoader)
         giveUpLoaderWait(Outcome::Result::LineLost, m_form.MSComm1.lostReason());
     // A reset wait notices at the end of its current wait.
@@ -288,7 +286,7 @@ void FirmwareUpdate::lineLost()
 void FirmwareUpdate::failTransfer(Outcome::Result result, const QString &why)
 {
     const QString failure =
-        QStringLiteral("Update failed: %1. Press \"update\" to start again.").arg(why);
+        tr("Update failed: %1. Press \"update\" to start again.").arg(why);
     m_form.Text29.appendLine(failure);
     Outcome failed = outcome(result, why);
     failed.blocksSent = m_lBlockNo;
@@ -304,7 +302,7 @@ void FirmwareUpdate::giveUpLoaderWait(Outcome::Result result, const QString &rea
 {
     m_form.Timer1.setEnabled(false);
     skipOnFailure([&] { m_form.MSComm1.setPortOpen(false); });
-    m_form.Text29.appendText(QStringLiteral("\r\nConnect fail, Please try again."));
+    m_form.Text29.appendText(QStringLiteral("\r\n") + tr("Connect fail, Please try again."));
     end(outcome(result, reason));
 }
 
@@ -362,7 +360,7 @@ void FirmwareUpdate::clearReplies()
 void FirmwareUpdate::setBusyCaption(bool busy)
 {
     m_pressCancels = busy;
-    m_form.Command2.setCaption(busy ? busyCaption : idleCaption);
+    m_form.Command2.setCaption(busy ? Form1::tr("update...") : Form1::tr("update"));
 }
 
 // "Open ROM", "update", the port opener and the port choice: off while blocks go out.

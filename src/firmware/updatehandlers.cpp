@@ -8,19 +8,24 @@
 
 namespace {
 
-const QString imageKept = QStringLiteral("the firmware image cannot change until it has ended.");
+QString imageKept()
+{
+    return Form1::tr("the firmware image cannot change until it has ended.");
+}
 
 QString progressText(const QString &state, int blocksSent, int blockCount)
 {
-    return state + QStringLiteral(" update step:") +
+    return state + Form1::tr(" update step:") +
            QString::number(FirmwareImage::progressPercent(blocksSent, blockCount)) +
            QLatin1Char('%');
 }
 
 } // namespace
 
-const QString Form1::portHeldByUpdate =
-    QStringLiteral("the device can do nothing else until it has ended.");
+QString Form1::portHeldByUpdate()
+{
+    return tr("the device can do nothing else until it has ended.");
+}
 
 void Form1::connectFirmwareUpdate()
 {
@@ -33,7 +38,7 @@ void Form1::connectFirmwareUpdate()
         ProgressBar1.setValue(sent == 0 ? total : sent);
         if (sent >= 1 && sent < total)
             Label2.setCaption(
-                progressText(QStringLiteral("updating，don't remove power"), sent, total));
+                progressText(tr("updating，don't remove power"), sent, total));
     });
     connect(m_firmware, &FirmwareUpdate::loaderWaitTicked, this, [this](int tick, int lastTick) {
         Text3.setText(FirmwareImage::signPlaced(tick) + QLatin1Char('/') +
@@ -42,10 +47,10 @@ void Form1::connectFirmwareUpdate()
     connect(m_firmware, &FirmwareUpdate::finished, this, [this](const Outcome &outcome) {
         // Label2 keeps the transfer's last word until the next one.
         if (outcome.succeeded())
-            Label2.setCaption(progressText(QStringLiteral("update complete"), outcome.blocksSent,
+            Label2.setCaption(progressText(tr("update complete"), outcome.blocksSent,
                                            outcome.blocksInAll));
         else if (outcome.blocksInAll > 0)
-            Label2.setCaption(progressText(QStringLiteral("update failed"), outcome.blocksSent,
+            Label2.setCaption(progressText(tr("update failed"), outcome.blocksSent,
                                            outcome.blocksInAll));
         emit operationFinished(outcome);
     });
@@ -65,7 +70,7 @@ bool Form1::updateRefuses(const QString &why)
 {
     if (!updateUnderWay())
         return false;
-    m_dialogs.message(QStringLiteral("An update is running: ") + why);
+    m_dialogs.message(tr("An update is running: ") + why);
     return true;
 }
 
@@ -79,8 +84,8 @@ void Form1::Command1_Click()
         emit operationFinished(opened);
     };
     // Also checked once the dialog has closed: an update may have started under it.
-    if (updateRefuses(imageKept))
-        return finish(Outcome::Result::Refused, QStringLiteral("an update is running"));
+    if (updateRefuses(imageKept()))
+        return finish(Outcome::Result::Refused, tr("an update is running"));
     CommonDialog1.DialogTitle = QStringLiteral("打开");
     CommonDialog1.Filter = QStringLiteral("Bin文件(*.bin)|*.bin");
     CommonDialog1.FileName.clear();
@@ -88,8 +93,8 @@ void Form1::Command1_Click()
     const QString path = CommonDialog1.FileName;
     if (path.isEmpty())
         return finish(Outcome::Result::Cancelled);
-    if (updateRefuses(imageKept))
-        return finish(Outcome::Result::Refused, QStringLiteral("an update is running"));
+    if (updateRefuses(imageKept()))
+        return finish(Outcome::Result::Refused, tr("an update is running"));
 
     QByteArray file;
     try {
@@ -113,7 +118,7 @@ void Form1::Command2_Click()
 {
     if (updateGate && !updateGate())
         return finishOperation(Outcome::Operation::Update, Outcome::Result::Refused,
-                               QStringLiteral("it was not started"));
+                               tr("it was not started"));
     m_firmware->press();
 }
 

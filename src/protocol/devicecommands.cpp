@@ -1,5 +1,6 @@
 #include "protocol/devicecommands.h"
 
+#include <QCoreApplication>
 #include <algorithm>
 
 namespace DeviceCommands {
@@ -24,7 +25,7 @@ bool fitsTheLine(const QString &text)
 
 QString notSentNote(const QString &field)
 {
-    return QStringLiteral("Not sent: \"%1\" holds characters the device cannot take.").arg(field);
+    return QCoreApplication::translate("Form1", "Not sent: \"%1\" holds characters the device cannot take.").arg(field);
 }
 
 } // namespace DeviceCommands

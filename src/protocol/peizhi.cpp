@@ -17,12 +17,12 @@ const StatusKey statusKeys[] = {
     {"CONNECT",
      [](Form1 &f) {
          f.bConnectOk = 1;
-         f.Text29.appendText(QStringLiteral("\r\nConnect OK"));
+         f.Text29.appendText(QStringLiteral("\r\n") + Form1::tr("Connect OK"));
      }},
     {"READ END",
      [](Form1 &f) {
          f.bReadEnd = 1;
-         f.Text29.appendText(QStringLiteral("\r\nRead end"));
+         f.Text29.appendText(QStringLiteral("\r\n") + Form1::tr("Read end"));
      }},
     {"WIFI Write success", [](Form1 &f) { f.bWifiOk = 1; }},
     {"freq save", [](Form1 &f) { f.bFreqSaved = 1; }},

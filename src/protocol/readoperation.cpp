@@ -23,21 +23,21 @@ void Form1::Command6_Click()
     const auto finish = [this](Result result, const QString &reason = QString()) {
         finishOperation(Outcome::Operation::Read, result, reason);
     };
-    if (updateRefuses(portHeldByUpdate))
-        return finish(Result::Refused, QStringLiteral("an update is running"));
+    if (updateRefuses(portHeldByUpdate()))
+        return finish(Result::Refused, tr("an update is running"));
     emptySettingsFields(*this);
     bConnectOk = 0;
     bReadEnd = 0;
 
     if (MSComm1.PortOpen()) { // a press during a running operation cancels it
-        Command6.setCaption(QStringLiteral("Port is open"));
+        Command6.setCaption(tr("Port is open"));
         MSComm1.setPortOpen(false);
         Command7.setEnabled(true);
-        return finish(Result::Cancelled, QStringLiteral("it stopped the operation under way"));
+        return finish(Result::Cancelled, tr("it stopped the operation under way"));
     }
 
     beginPortOperation();
-    Command6.setCaption(QStringLiteral("reading"));
+    Command6.setCaption(tr("reading"));
     Command7.setEnabled(false);
     try {
         Delay(100);
@@ -49,20 +49,20 @@ void Form1::Command6_Click()
                      QStringLiteral("2048"), QStringLiteral("2048"));
 
         for (int attempt = 1; attempt <= 20; ++attempt) {
-            Text29.setText(QStringLiteral("Please restart MELKO......Connection %1/20Times......")
+            Text29.setText(tr("Please restart MELKO......Connection %1/20Times......")
                                .arg(attempt));
             if (MSComm1.PortOpen())
                 MSComm1.Output(QStringLiteral("\r\nSETUP#") + DeviceCommands::lineEnd);
             else if (!MSComm1.lostReason().isEmpty()) // the device went away: no use waiting
                 throw CommError(MSComm1.lostReason().toStdString());
-            if (Command6.caption() == QLatin1String("Port is open")) { // cancelled meanwhile
-                Text3.setText(QStringLiteral("test fail"));
+            if (Command6.caption() == tr("Port is open")) { // cancelled meanwhile
+                Text3.setText(tr("test fail"));
                 MSComm1.setPortOpen(false);
                 break;
             }
             if (bConnectOk == 1) {
-                Text3.setText(QStringLiteral("Connection is successful\r\n"));
-                Text29.appendText(QStringLiteral("\r\nConnection is successful"));
+                Text3.setText(tr("Connection is successful\r\n"));
+                Text29.appendText(tr("\r\nConnection is successful"));
                 break;
             }
             Delay(1000);
@@ -74,11 +74,11 @@ void Form1::Command6_Click()
             MSComm1.Output(QStringLiteral("AT+READ#") + DeviceCommands::lineEnd);
             Delay(1000);
             Text29.setText(
-                QStringLiteral("Connection OK\r\nReading %1/20Times......").arg(attempt));
+                tr("Connection OK\r\nReading %1/20Times......").arg(attempt));
             if (bReadEnd == 1) {
-                Text29.appendText(QStringLiteral("\r\nread ok"));
+                Text29.appendText(tr("\r\nread ok"));
                 Command7.setEnabled(true);
-                Command6.setCaption(QStringLiteral("read data"));
+                Command6.setCaption(tr("read data"));
                 MSComm1.setPortOpen(false);
                 return finish(Result::Success);
             }
@@ -88,21 +88,21 @@ void Form1::Command6_Click()
         if (MSComm1.PortOpen())
             MSComm1.setPortOpen(false);
         Command7.setEnabled(true);
-        Command6.setCaption(QStringLiteral("read data"));
+        Command6.setCaption(tr("read data"));
         sRxLine.clear();
         finish(Result::NoAnswer, bConnectOk == 1
-                                     ? QStringLiteral("the device did not send its settings")
-                                     : QStringLiteral("the device did not answer"));
+                                     ? tr("the device did not send its settings")
+                                     : tr("the device did not answer"));
     } catch (const std::exception &error) {
         // Nothing is restored: the caption and "Write data" keep their state. A device
         // that went away is named again, since the attempts' status texts replaced the
         // note written when it happened.
         if (!MSComm1.lostReason().isEmpty())
             Text29.appendLine(lineLossNote(MSComm1.lostReason()));
-        dialogs().message(QStringLiteral("Port is open or no"), failureDetails(error));
+        dialogs().message(tr("Port is open or no"), failureDetails(error));
         // A second press closed the port under the read.
-        if (Command6.caption() == QLatin1String("Port is open"))
-            return finish(Result::Cancelled, QStringLiteral("a second press stopped it"));
+        if (Command6.caption() == tr("Port is open"))
+            return finish(Result::Cancelled, tr("a second press stopped it"));
         finishOperation(failureOutcome(Outcome::Operation::Read, error));
     }
 }

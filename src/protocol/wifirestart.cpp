@@ -12,46 +12,46 @@ void Form1::Command8_Click()
     const auto finish = [this](Result result, const QString &reason = QString()) {
         finishOperation(Outcome::Operation::Wifi, result, reason);
     };
-    if (updateRefuses(portHeldByUpdate))
-        return finish(Result::Refused, QStringLiteral("an update is running"));
+    if (updateRefuses(portHeldByUpdate()))
+        return finish(Result::Refused, tr("an update is running"));
     bool stoppedAnother = false;
     try {
         if (MSComm1.PortOpen()) { // also the cancel sign for a running read
-            Command6.setCaption(QStringLiteral("Port is open"));
+            Command6.setCaption(tr("Port is open"));
             MSComm1.setPortOpen(false);
             stoppedAnother = true;
             throw CommError("Port was open");
         }
         beginPortOperation();
-        Command8.setCaption(QStringLiteral("Write"));
+        Command8.setCaption(tr("Write"));
         MSComm1.setSettings(QStringLiteral("115200,n,8,1"));
         MSComm1.setPortOpen(true);
         checkPortName();
         Delay(200);
         if (!MSComm1.PortOpen()) {
-            Command8.setCaption(QStringLiteral("Apply"));
+            Command8.setCaption(tr("Apply"));
             if (!MSComm1.lostReason().isEmpty())
                 return finish(Result::LineLost, MSComm1.lostReason());
-            return finish(Result::Cancelled, QStringLiteral("the port was closed meanwhile"));
+            return finish(Result::Cancelled, tr("the port was closed meanwhile"));
         }
         // Credentials the line cannot carry as shown are not sent in a changed form.
         for (const auto &[label, box] :
              {std::pair{&LabelSsid, &Text34}, {&LabelWifiPass, &Text33}}) {
             if (!fitsTheLine(box->text())) {
-                Text29.setText(QStringLiteral("WIFI Writing.....\r\n") +
+                Text29.setText(tr("WIFI Writing.....\r\n") +
                                notSentNote(label->caption()) +
-                               QStringLiteral("\r\nWIFI Write Fail\r\n"));
+                               tr("\r\nWIFI Write Fail\r\n"));
                 MSComm1.setPortOpen(false);
-                Command8.setCaption(QStringLiteral("Apply"));
+                Command8.setCaption(tr("Apply"));
                 Outcome leftOut = Outcome::of(Outcome::Operation::Wifi, Result::SettingsLeftOut,
-                                              QStringLiteral("nothing was sent"));
+                                              tr("nothing was sent"));
                 leftOut.leftOut << notSentNote(label->caption());
                 return finishOperation(leftOut);
             }
         }
         MSComm1.Output(QStringLiteral("AT+WIFI,") + lineSafe(Text34.text()) + QLatin1Char(',') +
                        lineSafe(Text33.text()) + QLatin1Char('#') + lineEnd);
-        Text29.setText(QStringLiteral("WIFI Writing.....\r\n"));
+        Text29.setText(tr("WIFI Writing.....\r\n"));
         bool acknowledged = false;
         // Once the device has gone away there is no acknowledgement to wait for.
         for (int poll = 1; poll <= 16 && !acknowledged && MSComm1.lostReason().isEmpty(); ++poll) {
@@ -60,26 +60,26 @@ void Form1::Command8_Click()
         }
         bWifiOk = 0;
         if (acknowledged) {
-            Text29.appendText(QStringLiteral("WIFI Write complete\r\n"));
+            Text29.appendText(tr("WIFI Write complete\r\n"));
             MSComm1.Output(QStringLiteral("REBOOT#") + lineEnd);
-            Text29.appendText(QStringLiteral("WIFI reset...\r\n"));
+            Text29.appendText(tr("WIFI reset...\r\n"));
         } else {
-            Text29.appendText(QStringLiteral("WIFI Write Fail\r\n"));
+            Text29.appendText(tr("WIFI Write Fail\r\n"));
         }
         MSComm1.setPortOpen(false);
-        Command8.setCaption(QStringLiteral("Apply"));
+        Command8.setCaption(tr("Apply"));
         if (acknowledged)
             finish(Result::Success);
         else if (!MSComm1.lostReason().isEmpty())
             finish(Result::LineLost, MSComm1.lostReason());
         else
             finish(Result::NotAcknowledged,
-                   QStringLiteral("the device did not confirm the WiFi settings"));
+                   tr("the device did not confirm the WiFi settings"));
     } catch (const std::exception &error) {
-        dialogs().message(QStringLiteral("Port is open or no"), failureDetails(error));
-        Command8.setCaption(QStringLiteral("Apply"));
+        dialogs().message(tr("Port is open or no"), failureDetails(error));
+        Command8.setCaption(tr("Apply"));
         if (stoppedAnother)
-            finish(Result::Cancelled, QStringLiteral("it stopped the operation under way"));
+            finish(Result::Cancelled, tr("it stopped the operation under way"));
         else
             finishOperation(failureOutcome(Outcome::Operation::Wifi, error));
     }
@@ -91,12 +91,12 @@ void Form1::Command9_Click()
     const auto finish = [this](Result result, const QString &reason = QString()) {
         finishOperation(Outcome::Operation::Restart, result, reason);
     };
-    if (updateRefuses(portHeldByUpdate))
-        return finish(Result::Refused, QStringLiteral("an update is running"));
+    if (updateRefuses(portHeldByUpdate()))
+        return finish(Result::Refused, tr("an update is running"));
     if (MSComm1.PortOpen()) {
         MSComm1.setPortOpen(false);
-        Command9.setCaption(QStringLiteral("Port is open"));
-        return finish(Result::Cancelled, QStringLiteral("it stopped the operation under way"));
+        Command9.setCaption(tr("Port is open"));
+        return finish(Result::Cancelled, tr("it stopped the operation under way"));
     }
     beginPortOperation();
     Delay(100);
@@ -107,11 +107,11 @@ void Form1::Command9_Click()
         Delay(500);
         MSComm1.Output(QStringLiteral("REBOOT#") + lineEnd);
     } catch (const std::exception &error) {
-        dialogs().message(QStringLiteral("Port is open or no"), failureDetails(error));
+        dialogs().message(tr("Port is open or no"), failureDetails(error));
         restarted = failureOutcome(Outcome::Operation::Restart, error);
     }
     // Closing lets the second command drain before the port goes away.
     MSComm1.setPortOpen(false);
-    Command9.setCaption(QStringLiteral("restart"));
+    Command9.setCaption(tr("restart"));
     finishOperation(restarted);
 }

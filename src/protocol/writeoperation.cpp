@@ -8,14 +8,18 @@ using namespace DeviceCommands;
 
 namespace {
 
-const QString writeFail = QStringLiteral("Write fail\uFF0CPlease try again.\r\n");
+// Said after a write the device did not confirm.
+QString writeFail()
+{
+    return Form1::tr("Write fail，Please try again.") + QStringLiteral("\r\n");
+}
 
 // Why a command was left out: the first character of its value the line cannot carry.
 QString leftOutNote(const QString &field, const QString &command)
 {
     for (const char32_t ch : command.toUcs4()) {
         if (ch > 0xFF)
-            return QStringLiteral("%1: it holds \"%2\", which the serial line cannot carry")
+            return Form1::tr("%1: it holds \"%2\", which the serial line cannot carry")
                 .arg(field, QString::fromUcs4(&ch, 1));
     }
     return field;
@@ -27,9 +31,9 @@ void Form1::Command7_Click()
 {
     using Result = Outcome::Result;
     Outcome written = Outcome::of(Outcome::Operation::Write, Result::Success);
-    if (updateRefuses(portHeldByUpdate)) {
+    if (updateRefuses(portHeldByUpdate())) {
         written.result = Result::Refused;
-        written.reason = QStringLiteral("an update is running");
+        written.reason = tr("an update is running");
         return finishOperation(written);
     }
     bFreqSaved = 0;
@@ -38,18 +42,18 @@ void Form1::Command7_Click()
 
     // From here on a failing step is skipped without a report.
     if (MSComm1.PortOpen()) {
-        Command6.setCaption(QStringLiteral("Port is open"));
+        Command6.setCaption(tr("Port is open"));
         skipOnFailure([&] { MSComm1.setPortOpen(false); });
         Command7.setEnabled(true);
         written.result = Result::Cancelled;
-        written.reason = QStringLiteral("it stopped the operation under way");
+        written.reason = tr("it stopped the operation under way");
         return finishOperation(written);
     }
     beginPortOperation();
     Delay(100);
     skipOnFailure([&] { MSComm1.setSettings(QStringLiteral("115200,n,8,1")); });
-    Command7.setCaption(QStringLiteral("Writing"));
-    Text29.setText(QStringLiteral("Writing......"));
+    Command7.setCaption(tr("Writing"));
+    Text29.setText(tr("Writing......"));
     try {
         MSComm1.setPortOpen(true);
     } catch (const std::exception &error) {
@@ -109,29 +113,29 @@ void Form1::Command7_Click()
         for (int poll = 0; poll <= 15; ++poll) {
             wait(500);
             if (poll >= 14)
-                Text29.appendText(writeFail);
+                Text29.appendText(writeFail());
             if (bFreqSaved == 1) {
-                Text29.appendText(QStringLiteral("\r\nWrite complete"));
+                Text29.appendText(tr("\r\nWrite complete"));
                 break;
             }
         }
         Delay(100);
     } catch (const LineLost &) {
         // The log ends as the log of a write that was never acknowledged.
-        Text29.appendText(writeFail + writeFail);
+        Text29.appendText(writeFail() + writeFail());
         written.result = Result::LineLost;
         written.reason = MSComm1.lostReason();
     }
-    Command7.setCaption(QStringLiteral("Write data"));
+    Command7.setCaption(tr("Write data"));
     skipOnFailure([&] { MSComm1.setPortOpen(false); });
 
     if (written.succeeded()) {
         if (bFreqSaved != 1) {
             written.result = Result::NotAcknowledged;
-            written.reason = QStringLiteral("the device did not confirm the settings");
+            written.reason = tr("the device did not confirm the settings");
         } else if (!written.leftOut.isEmpty()) {
             written.result = Result::SettingsLeftOut;
-            written.reason = QStringLiteral("some settings were not sent");
+            written.reason = tr("some settings were not sent");
         }
     }
     finishOperation(written);

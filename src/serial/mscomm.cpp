@@ -1,5 +1,7 @@
 #include "serial/mscomm.h"
 
+#include <QCoreApplication>
+
 MSComm::MSComm(SerialLine &line, Resolver resolve, QObject *parent)
     : QObject(parent), m_line(line), m_resolve(std::move(resolve))
 {
@@ -40,7 +42,7 @@ void MSComm::setPortOpen(bool open)
         throw CommError("Port already open");
     const QString name = systemName();
     if (name.isEmpty()) {
-        const QString reason = QStringLiteral("COM%1 stands for no serial device").arg(m_commPort);
+        const QString reason = QCoreApplication::translate("Form1", "COM%1 stands for no serial device").arg(m_commPort);
         throw CommError(reason.toStdString(), {OpenFailure::Cause::Missing, QString(), reason});
     }
     OpenFailure failure;
@@ -48,7 +50,7 @@ void MSComm::setPortOpen(bool open)
     if (!m_line.open(name, *LineSettings::parse(m_settings), &failure)) {
         failure.device = name;
         throw CommError(
-            QStringLiteral("Cannot open %1: %2").arg(name, failure.reason).toStdString(), failure);
+            QCoreApplication::translate("Form1", "Cannot open %1: %2").arg(name, failure.reason).toStdString(), failure);
     }
     m_openedName = name;
     emit portOpened();

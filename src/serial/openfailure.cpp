@@ -1,5 +1,6 @@
 #include "serial/openfailure.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 
@@ -44,24 +45,26 @@ QString describeOpenFailure(const OpenFailure &failure, const QString &settingsF
     QString hint;
     switch (failure.cause) {
     case OpenFailure::Cause::PermissionDenied:
-        hint = QStringLiteral(
+        hint = QCoreApplication::translate(
+            "Form1",
             "Your user may not use this serial port. Serial ports usually belong to the group "
             "\"dialout\"; join it with this command, then log out and log in again:\n"
             "sudo usermod -aG dialout $USER");
         break;
     case OpenFailure::Cause::Busy:
-        hint = QStringLiteral(
+        hint = QCoreApplication::translate(
+            "Form1",
             "Another program holds the port, such as a terminal program, ModemManager or "
             "brltty. Close that program (or stop the service), then try again.");
         break;
     case OpenFailure::Cause::Missing:
-        hint = QStringLiteral("The device is not there: the adapter may have been unplugged, or "
+        hint = QCoreApplication::translate("Form1", "The device is not there: the adapter may have been unplugged, or "
                               "the [PortMap] section of %1 names a device that does not exist. "
                               "Plug the adapter in, then open the port list to look for it again.")
                    .arg(QDir::toNativeSeparators(settingsFile));
         break;
     case OpenFailure::Cause::Other:
-        hint = QStringLiteral("Check the adapter and its cable, then try again.");
+        hint = QCoreApplication::translate("Form1", "Check the adapter and its cable, then try again.");
         break;
     }
     return details.isEmpty() ? hint : details + QStringLiteral("\n\n") + hint;

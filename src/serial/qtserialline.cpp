@@ -1,5 +1,6 @@
 #include "serial/qtserialline.h"
 
+#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QSignalBlocker>
 
@@ -19,8 +20,8 @@ void QtSerialLine::onError(QSerialPort::SerialPortError error)
         return;
     const QString reason =
         error == QSerialPort::ResourceError
-            ? QStringLiteral("the device was removed (%1)").arg(m_port.errorString())
-            : QStringLiteral("the device hung up");
+            ? QCoreApplication::translate("Form1", "the device was removed (%1)").arg(m_port.errorString())
+            : QCoreApplication::translate("Form1", "the device hung up");
     m_port.close(); // at once and without draining: nothing reaches a lost device
     emit lineLost(reason);
 }

@@ -30,8 +30,8 @@ void applyLoadedLine(Form1 &form, const QString &line)
 
 void Form1::Command5_Click()
 {
-    CommonDialog1.DialogTitle = QStringLiteral("Save");
-    CommonDialog1.Filter = QStringLiteral("setup file(*.ini)|*.ini");
+    CommonDialog1.DialogTitle = tr("Save");
+    CommonDialog1.Filter = tr("setup file(*.ini)|*.ini");
     CommonDialog1.InitDir = programFolder();
     CommonDialog1.Flags |= CommonDialog::OverwritePrompt;
     CommonDialog1.FileName.clear();
@@ -44,7 +44,7 @@ void Form1::Command5_Click()
         SetupFileFormat::encode(SetupFileFormat::lines(shownSettings(*this)));
     QString reason;
     if (!SetupFileStorage::write(fileName, content, &reason)) {
-        const QString failure = QStringLiteral("Cannot save the setup file \"%1\": %2")
+        const QString failure = tr("Cannot save the setup file \"%1\": %2")
                                     .arg(QDir::toNativeSeparators(fileName), reason);
         dialogs().message(failure);
         return finishOperation(Outcome::Operation::SaveFile, Outcome::Result::FileError, failure);
@@ -54,7 +54,7 @@ void Form1::Command5_Click()
 
 void Form1::Command4_Click()
 {
-    CommonDialog1.DialogTitle = QStringLiteral("Please choose fireware.");
+    CommonDialog1.DialogTitle = tr("Please choose fireware.");
     CommonDialog1.Filter = QStringLiteral("ini\u6587\u4EF6(*.ini)|*.ini"); // "ini文件"
     CommonDialog1.InitDir = programFolder();
     CommonDialog1.Flags = CommonDialog::HelpButton; // drops the save's overwrite confirmation
@@ -75,7 +75,7 @@ void Form1::Command4_Click()
     // "Write data" is enabled after a failed read as well.
     Command7.setEnabled(true);
     if (!read) {
-        const QString failure = QStringLiteral("Cannot load the setup file \"%1\": %2")
+        const QString failure = tr("Cannot load the setup file \"%1\": %2")
                                     .arg(QDir::toNativeSeparators(fileName), reason);
         dialogs().message(failure);
         return finishOperation(Outcome::Operation::LoadFile, Outcome::Result::FileError, failure);

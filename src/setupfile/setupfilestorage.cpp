@@ -1,5 +1,6 @@
 #include "setupfile/setupfilestorage.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QSaveFile>
 
@@ -48,11 +49,11 @@ bool read(const QString &fileName, QByteArray *content, QString *errorString)
     if (content->size() > maxFileSize) {
         const qint64 size = file.size();
         *errorString = size > maxFileSize
-                           ? QStringLiteral("it is %1 bytes long, and a setup file is at most "
+                           ? QCoreApplication::translate("Form1", "it is %1 bytes long, and a setup file is at most "
                                             "%2 bytes")
                                  .arg(size)
                                  .arg(maxFileSize)
-                           : QStringLiteral("it holds more than %1 bytes, the most a setup "
+                           : QCoreApplication::translate("Form1", "it holds more than %1 bytes, the most a setup "
                                             "file can hold")
                                  .arg(maxFileSize);
         content->clear();

@@ -108,7 +108,7 @@ MainWindow::MainWindow(Form1 &form, QWidget *parent) : QWidget(parent), m_form(f
         callsign->setAccessibleName(form.LabelCallsign.caption());
         callsignLabel->setBuddy(callsign);
         QComboBox *ssid = comboBox(form.Combo5, left);
-        ssid->setAccessibleName(QStringLiteral("SSID"));
+        ssid->setAccessibleName(tr("SSID"));
         QLabel *passLabel = label(form.LabelPass, left);
         QLineEdit *pass = lineEdit(form.Text5, left);
         pass->setAccessibleName(form.LabelPass.caption());
@@ -141,7 +141,7 @@ MainWindow::MainWindow(Form1 &form, QWidget *parent) : QWidget(parent), m_form(f
             for (int octet = 0; octet < 4; ++octet) {
                 QLineEdit *box = lineEdit(*form.addressBoxes[row * 4 + octet], network);
                 box->setAccessibleName(
-                    QStringLiteral("%1 %2").arg(rowLabels[row]->caption()).arg(octet + 1));
+                    tr("%1 %2").arg(rowLabels[row]->caption()).arg(octet + 1));
                 box->setMinimumWidth(40);
                 grid->addWidget(box, row + 1, octet + 1);
                 if (octet == 0)
@@ -186,7 +186,7 @@ MainWindow::MainWindow(Form1 &form, QWidget *parent) : QWidget(parent), m_form(f
     }
     rightBox->addWidget(wifi);
     QPlainTextEdit *statusLog = textArea(form.Text29, right);
-    statusLog->setAccessibleName(QStringLiteral("status log"));
+    statusLog->setAccessibleName(tr("status log"));
     statusLog->setMinimumHeight(60);
     rightBox->addWidget(statusLog, 1);
     QGroupBox *versions = frame(form.Frame3, right);
@@ -210,7 +210,7 @@ MainWindow::MainWindow(Form1 &form, QWidget *parent) : QWidget(parent), m_form(f
     bottom->setHorizontalSpacing(4);
     bottom->setVerticalSpacing(4);
     QComboBox *port = comboBox(form.Combo1, frame1);
-    port->setAccessibleName(QStringLiteral("serial port"));
+    port->setAccessibleName(tr("serial port"));
     bottom->addWidget(port, 0, 0);
     bottom->addWidget(button(form.Command6, frame1), 0, 1);
     bottom->addWidget(button(form.Command4, frame1), 0, 2);
@@ -223,7 +223,7 @@ MainWindow::MainWindow(Form1 &form, QWidget *parent) : QWidget(parent), m_form(f
     // transfer runs, so the text is what tells the user how a transfer goes: the
     // warning not to remove power while blocks are sent, then whether it completed.
     QProgressBar *bar = progressBar(form.ProgressBar1, frame1);
-    bar->setAccessibleName(QStringLiteral("update progress"));
+    bar->setAccessibleName(tr("update progress"));
     bottom->addWidget(bar, 2, 0, 1, 2, Qt::AlignVCenter);
     QLabel *progressText = label(form.Label2, frame1);
     progressText->setWordWrap(true);
@@ -234,7 +234,7 @@ MainWindow::MainWindow(Form1 &form, QWidget *parent) : QWidget(parent), m_form(f
     // placeholder keeps free under the progress bar.
     auto *lastLine = new QHBoxLayout;
     QLineEdit *counter = lineEdit(form.Text3, this);
-    counter->setAccessibleName(QStringLiteral("progress"));
+    counter->setAccessibleName(tr("progress"));
     counter->setStyleSheet(QStringLiteral("QLineEdit { background: palette(window); }"));
     auto *counterPlace = new QWidget(frame1);
     counterPlace->setFixedSize(190, counter->sizeHint().height());

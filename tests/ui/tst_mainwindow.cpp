@@ -3,6 +3,7 @@
 
 #include "firmware/firmwareupdate.h"
 #include "formfixture.h"
+#include "ui/language.h"
 #include "ui/mainwindow.h"
 
 #include <QtTest>
@@ -40,6 +41,7 @@ private slots:
     void saveWritesWhatAssistiveTechnologySet();
     void widgetsCatchUpOncePerPass();
     void typingKeepsCursorAndSelection();
+    void progressTextIsShown_data();
     void progressTextIsShown();
     void tabReachesEveryControl();
     void accessibleNamesFollowCaptions_data();
@@ -690,8 +692,22 @@ void TestMainWindow::typingKeepsCursorAndSelection()
     QCOMPARE(txTime->cursorPosition(), 2);
 }
 
+void TestMainWindow::progressTextIsShown_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::newRow("English") << Language::english;
+    QTest::newRow("Simplified Chinese") << Language::simplifiedChinese;
+}
+
 void TestMainWindow::progressTextIsShown()
 {
+    // The window is made again with its texts in the language of the row.
+    QFETCH(QString, language);
+    cleanup();
+    const Language shown(language);
+    QCOMPARE(shown.installed(), language != Language::english);
+    init();
+
     auto *progress = widget<QLabel>("Label2");
     auto *bar = widget<QProgressBar>("ProgressBar1");
     QVERIFY(progress->isVisible());
@@ -701,10 +717,14 @@ void TestMainWindow::progressTextIsShown()
     QVERIFY(textArea.left() >= barArea.right());
     QVERIFY(textArea.top() <= barArea.center().y() && textArea.bottom() >= barArea.center().y());
 
+    const auto step = [](const char *state, const char *percent) {
+        return Form1::tr(state) + Form1::tr(" update step:") + QLatin1String(percent);
+    };
     const QStringList captions = {fx->form->Label2.caption(),
-                                  QStringLiteral("updating，don't remove power update step:45%"),
-                                  QStringLiteral("update complete update step:100%"),
-                                  QStringLiteral("update failed update step:45%")};
+                                  step("updating，don't remove power", "45%"),
+                                  step("update complete", "100%"), step("update failed", "45%")};
+    if (language == Language::english)
+        QCOMPARE(captions.at(1), QStringLiteral("updating，don't remove power update step:45%"));
     for (const QString &caption : captions) {
         fx->form->Label2.setCaption(caption);
         settle();
