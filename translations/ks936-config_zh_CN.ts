@@ -5,597 +5,1920 @@
     <name>Aprs</name>
     <message>
         <source>Latitude beyond 90°</source>
-        <translation type="unfinished"></translation>
+        <translation>纬度超过 90°</translation>
     </message>
     <message>
         <source>Longitude beyond 180°</source>
-        <translation type="unfinished"></translation>
+        <translation>经度超过 180°</translation>
     </message>
     <message>
         <source>Latitude minutes must be below 60</source>
-        <translation type="unfinished"></translation>
+        <translation>纬度的分须小于 60</translation>
     </message>
     <message>
         <source>Longitude minutes must be below 60</source>
-        <translation type="unfinished"></translation>
+        <translation>经度的分须小于 60</translation>
     </message>
     <message>
         <source>&quot;%1&quot; is not a known filter term</source>
-        <translation type="unfinished"></translation>
+        <translation>&quot;%1&quot; 不是已知的过滤器条件</translation>
     </message>
     <message>
         <source>&quot;%1&quot; should read %2</source>
-        <translation type="unfinished"></translation>
+        <translation>&quot;%1&quot; 应写作 %2</translation>
     </message>
     <message>
         <source>No callsign</source>
-        <translation type="unfinished"></translation>
+        <translation>未填写呼号</translation>
     </message>
     <message>
         <source>The SSID goes in its own box</source>
-        <translation type="unfinished"></translation>
+        <translation>SSID 请填在它自己的框内</translation>
     </message>
     <message>
         <source>%1 is a placeholder: enter your own callsign</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 只是占位呼号：请填写您自己的呼号</translation>
     </message>
     <message>
         <source>Only letters A to Z and digits</source>
-        <translation type="unfinished"></translation>
+        <translation>只能用字母 A 到 Z 和数字</translation>
     </message>
     <message>
         <source>Write the callsign in capitals</source>
-        <translation type="unfinished"></translation>
+        <translation>呼号请用大写字母</translation>
     </message>
     <message>
         <source>At most 6 characters</source>
-        <translation type="unfinished"></translation>
+        <translation>最多 6 个字符</translation>
     </message>
     <message>
         <source>A callsign has at least one letter and one digit</source>
-        <translation type="unfinished"></translation>
+        <translation>呼号至少含一个字母和一个数字</translation>
     </message>
     <message>
         <source>No SSID: pick one from 0 to 15</source>
-        <translation type="unfinished"></translation>
+        <translation>未选 SSID：请从 0 到 15 中选一个</translation>
     </message>
     <message>
         <source>An SSID is a number from 0 to 15</source>
-        <translation type="unfinished"></translation>
+        <translation>SSID 是 0 到 15 的数字</translation>
     </message>
     <message>
         <source>Only the number, without &quot;-&quot; or spaces</source>
-        <translation type="unfinished"></translation>
+        <translation>只填数字，不带 &quot;-&quot; 或空格</translation>
     </message>
     <message>
         <source>No leading zero</source>
-        <translation type="unfinished"></translation>
+        <translation>开头不要加 0</translation>
     </message>
     <message>
         <source>No passcode: the gateway logs in unverified</source>
-        <translation type="unfinished"></translation>
+        <translation>未填写验证码：网关将以未验证身份登录</translation>
     </message>
     <message>
         <source>A passcode is a number from 0 to 32767</source>
-        <translation type="unfinished"></translation>
+        <translation>验证码是 0 到 32767 的数字</translation>
     </message>
     <message>
         <source>Not the passcode of %1</source>
-        <translation type="unfinished"></translation>
+        <translation>不是 %1 的验证码</translation>
     </message>
     <message>
         <source>No position</source>
-        <translation type="unfinished"></translation>
+        <translation>未填写位置</translation>
     </message>
     <message>
         <source>Not checked: not of the form !ddmm.hhN/dddmm.hhE-</source>
-        <translation type="unfinished"></translation>
+        <translation>未检查：格式不是 !ddmm.hhN/dddmm.hhE-</translation>
     </message>
     <message>
         <source>Looks like decimal degrees</source>
-        <translation type="unfinished"></translation>
+        <translation>看起来是十进制度数</translation>
     </message>
     <message>
         <source>Latitude and longitude are both 0</source>
-        <translation type="unfinished"></translation>
+        <translation>纬度和经度都是 0</translation>
     </message>
     <message>
         <source>The symbol table is /, \ or an overlay 0-9 or A-Z, not &quot;%1&quot;</source>
-        <translation type="unfinished"></translation>
+        <translation>符号表应为 / 或 \，或叠加字符 0-9、A-Z，而不是 &quot;%1&quot;</translation>
     </message>
     <message>
         <source>The symbol code is not a printable character</source>
-        <translation type="unfinished"></translation>
+        <translation>符号代码不是可打印字符</translation>
     </message>
     <message>
         <source>PHG direction 9 stands for nothing: 0 is omni, 1 to 8 are 45° steps</source>
-        <translation type="unfinished"></translation>
+        <translation>PHG 方向 9 没有含义：0 为全向，1 到 8 每级 45°</translation>
     </message>
     <message>
         <source>The course goes up to 360</source>
-        <translation type="unfinished"></translation>
+        <translation>航向最大为 360</translation>
     </message>
     <message>
         <source>PHG takes four digits: PHGphgd</source>
-        <translation type="unfinished"></translation>
+        <translation>PHG 后接四位数字：PHGphgd</translation>
     </message>
     <message>
         <source>The comment has %1 characters; %2 fit</source>
-        <translation type="unfinished"></translation>
+        <translation>注释有 %1 个字符；只能容纳 %2 个</translation>
     </message>
     <message>
         <source>No frequency</source>
-        <translation type="unfinished"></translation>
+        <translation>未填写频率</translation>
     </message>
     <message>
         <source>Not a number in MHz</source>
-        <translation type="unfinished"></translation>
+        <translation>不是以 MHz 为单位的数字</translation>
     </message>
     <message>
         <source>Outside the 2 m band (144 to 148 MHz)</source>
-        <translation type="unfinished"></translation>
+        <translation>不在 2 m 波段内（144 到 148 MHz）</translation>
     </message>
     <message>
         <source>Above 146 MHz: outside the 2 m band in Europe, Africa, the Middle East and northern Asia</source>
-        <translation type="unfinished"></translation>
+        <translation>高于 146 MHz：超出欧洲、非洲、中东和亚洲北部的 2 m 波段</translation>
     </message>
     <message>
         <source>Not a usual APRS channel. Usual: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>不是常用的 APRS 频率。常用频率：%1</translation>
     </message>
     <message>
         <source>Not in the list: the device uses %1</source>
-        <translation type="unfinished"></translation>
+        <translation>不在列表中：设备将使用 %1</translation>
     </message>
     <message>
         <source>%1 hops: more than two flood the channel</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 跳：超过两跳会挤占信道</translation>
     </message>
     <message>
         <source>Not in the list: the device answers %1</source>
-        <translation type="unfinished"></translation>
+        <translation>不在列表中：设备将响应 %1</translation>
     </message>
     <message>
         <source>Not a number from 0 to 255</source>
-        <translation type="unfinished"></translation>
+        <translation>不是 0 到 255 的数字</translation>
     </message>
     <message>
         <source>A mask is ones, then zeros: 255.255.255.0, not 255.0.255.0</source>
-        <translation type="unfinished"></translation>
+        <translation>子网掩码应为连续的 1 后接 0：255.255.255.0，而不是 255.0.255.0</translation>
     </message>
     <message>
         <source>0.0.0.0 cannot be the device&apos;s address</source>
-        <translation type="unfinished"></translation>
+        <translation>0.0.0.0 不能作为设备的地址</translation>
     </message>
     <message>
         <source>%1 is the subnet&apos;s network address</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 是子网的网络地址</translation>
     </message>
     <message>
         <source>%1 is the subnet&apos;s broadcast address</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 是子网的广播地址</translation>
     </message>
     <message>
         <source>The gateway is outside the address&apos;s subnet</source>
-        <translation type="unfinished"></translation>
+        <translation>默认网关不在该地址的子网内</translation>
     </message>
     <message>
         <source>The gateway is the device&apos;s own address</source>
-        <translation type="unfinished"></translation>
+        <translation>默认网关是设备自己的地址</translation>
     </message>
     <message>
         <source>Minutes must be below 60</source>
-        <translation type="unfinished"></translation>
+        <translation>分须小于 60</translation>
     </message>
     <message>
         <source>Seconds must be below 60</source>
-        <translation type="unfinished"></translation>
+        <translation>秒须小于 60</translation>
     </message>
     <message>
         <source>Nothing typed</source>
-        <translation type="unfinished"></translation>
+        <translation>未输入内容</translation>
     </message>
     <message>
         <source>A latitude takes N or S</source>
-        <translation type="unfinished"></translation>
+        <translation>纬度用 N 或 S</translation>
     </message>
     <message>
         <source>A longitude takes E or W</source>
-        <translation type="unfinished"></translation>
+        <translation>经度用 E 或 W</translation>
     </message>
     <message>
         <source>Two hemisphere letters</source>
-        <translation type="unfinished"></translation>
+        <translation>有两个半球字母</translation>
     </message>
     <message>
         <source>A sign or a hemisphere letter, not both</source>
-        <translation type="unfinished"></translation>
+        <translation>正负号和半球字母只能用其一</translation>
     </message>
     <message>
         <source>Type degrees, degrees and minutes, or degrees, minutes and seconds</source>
-        <translation type="unfinished"></translation>
+        <translation>请输入度，或度和分，或度、分和秒</translation>
     </message>
     <message>
         <source>&quot;%1&quot; is not a number</source>
-        <translation type="unfinished"></translation>
+        <translation>&quot;%1&quot; 不是数字</translation>
     </message>
     <message>
         <source>Only the last number may have a fraction</source>
-        <translation type="unfinished"></translation>
+        <translation>只有最后一个数可以带小数</translation>
     </message>
     <message>
         <source>A latitude goes up to 90°</source>
-        <translation type="unfinished"></translation>
+        <translation>纬度最大为 90°</translation>
     </message>
     <message>
         <source>A longitude goes up to 180°</source>
-        <translation type="unfinished"></translation>
+        <translation>经度最大为 180°</translation>
     </message>
     <message>
         <source>omni</source>
-        <translation type="unfinished"></translation>
+        <translation>全向</translation>
     </message>
     <message>
         <source>toward the %1 (%2°)</source>
-        <translation type="unfinished"></translation>
+        <translation>朝%1（%2°）</translation>
     </message>
     <message>
         <source>direction %1 stands for nothing</source>
-        <translation type="unfinished"></translation>
+        <translation>方向 %1 没有含义</translation>
     </message>
     <message>
         <source>%1 W, %2 ft (%3 m), %4 dB, %5</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 W，%2 ft（%3 m），%4 dB，%5</translation>
     </message>
     <message>
         <source>Begins without ! or =</source>
-        <translation type="unfinished"></translation>
+        <translation>开头不是 ! 或 =</translation>
     </message>
     <message>
         <source>Latitude is not in the form ddmm.hhN or ddmm.hhS</source>
-        <translation type="unfinished"></translation>
+        <translation>纬度格式不是 ddmm.hhN 或 ddmm.hhS</translation>
     </message>
     <message>
         <source>Longitude is not in the form dddmm.hhE or dddmm.hhW</source>
-        <translation type="unfinished"></translation>
+        <translation>经度格式不是 dddmm.hhE 或 dddmm.hhW</translation>
     </message>
     <message>
         <source>No symbol code after the longitude</source>
-        <translation type="unfinished"></translation>
+        <translation>经度后面没有符号代码</translation>
     </message>
     <message>
         <source>Latitude and longitude blank a different number of digits</source>
-        <translation type="unfinished"></translation>
+        <translation>纬度和经度用空格隐去的位数不同</translation>
+    </message>
+    <message>
+        <source>northeast</source>
+        <translation>东北</translation>
+    </message>
+    <message>
+        <source>east</source>
+        <translation>东</translation>
+    </message>
+    <message>
+        <source>southeast</source>
+        <translation>东南</translation>
+    </message>
+    <message>
+        <source>south</source>
+        <translation>南</translation>
+    </message>
+    <message>
+        <source>southwest</source>
+        <translation>西南</translation>
+    </message>
+    <message>
+        <source>west</source>
+        <translation>西</translation>
+    </message>
+    <message>
+        <source>northwest</source>
+        <translation>西北</translation>
+    </message>
+    <message>
+        <source>north</source>
+        <translation>北</translation>
+    </message>
+    <message>
+        <source>Type the latitude</source>
+        <translation>请输入纬度</translation>
+    </message>
+    <message>
+        <source>Type the longitude</source>
+        <translation>请输入经度</translation>
+    </message>
+    <message>
+        <source>The table is / (primary) or \ (alternate)</source>
+        <translation>符号表为 /（主表）或 \（副表）</translation>
+    </message>
+    <message>
+        <source>The code is one character from ! to ~</source>
+        <translation>代码是 ! 到 ~ 之间的一个字符</translation>
+    </message>
+    <message>
+        <source>An overlay is a digit or a capital letter</source>
+        <translation>叠加字符是一个数字或大写字母</translation>
+    </message>
+    <message>
+        <source>This symbol takes no overlay</source>
+        <translation>此符号不能加叠加字符</translation>
+    </message>
+    <message>
+        <source>Power: a number of watts</source>
+        <translation>功率：以瓦为单位的数字</translation>
+    </message>
+    <message>
+        <source>Height: a number above average terrain</source>
+        <translation>高度：高出平均地面的米数或英尺数</translation>
+    </message>
+    <message>
+        <source>Gain: a number of dB</source>
+        <translation>增益：以 dB 为单位的数字</translation>
+    </message>
+    <message>
+        <source>Direction: omni or one of the eight</source>
+        <translation>方向：全向或八个方向之一</translation>
     </message>
 </context>
 <context>
     <name>AprsChannels</name>
     <message>
         <source>North America</source>
-        <translation type="unfinished"></translation>
+        <translation>北美</translation>
     </message>
     <message>
         <source>Europe, Africa and Russia</source>
-        <translation type="unfinished"></translation>
+        <translation>欧洲、非洲和俄罗斯</translation>
     </message>
     <message>
         <source>China</source>
-        <translation type="unfinished"></translation>
+        <translation>中国</translation>
     </message>
     <message>
         <source>Japan</source>
-        <translation type="unfinished"></translation>
+        <translation>日本</translation>
     </message>
     <message>
         <source>Australia</source>
-        <translation type="unfinished"></translation>
+        <translation>澳大利亚</translation>
     </message>
     <message>
         <source>New Zealand</source>
-        <translation type="unfinished"></translation>
+        <translation>新西兰</translation>
     </message>
     <message>
         <source>Brazil</source>
-        <translation type="unfinished"></translation>
+        <translation>巴西</translation>
     </message>
     <message>
         <source>%1 %2</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
-    <name>AprsPhg</name>
-    <message>
-        <source>northeast</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>east</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>southeast</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>south</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>southwest</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>west</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>northwest</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>north</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 %2</translation>
     </message>
 </context>
 <context>
     <name>AprsSymbols</name>
     <message>
         <source>House, fixed station</source>
-        <translation type="unfinished"></translation>
+        <translation>房屋，固定台</translation>
     </message>
     <message>
         <source>House with a yagi antenna</source>
-        <translation type="unfinished"></translation>
+        <translation>带八木天线的房屋</translation>
     </message>
     <message>
         <source>Digipeater</source>
-        <translation type="unfinished"></translation>
+        <translation>数字中继</translation>
     </message>
     <message>
         <source>Digipeater with an overlay</source>
-        <translation type="unfinished"></translation>
+        <translation>带叠加字符的数字中继</translation>
     </message>
     <message>
         <source>Gateway</source>
-        <translation type="unfinished"></translation>
+        <translation>网关</translation>
     </message>
     <message>
         <source>Internet gateway, two-way</source>
-        <translation type="unfinished"></translation>
+        <translation>互联网网关，双向</translation>
     </message>
     <message>
         <source>Internet gateway, receive only</source>
-        <translation type="unfinished"></translation>
+        <translation>互联网网关，仅接收</translation>
     </message>
     <message>
         <source>Internet gateway, transmits one hop</source>
-        <translation type="unfinished"></translation>
+        <translation>互联网网关，发射一跳</translation>
     </message>
     <message>
         <source>Gateway with an overlay</source>
-        <translation type="unfinished"></translation>
+        <translation>带叠加字符的网关</translation>
     </message>
     <message>
         <source>Repeater</source>
-        <translation type="unfinished"></translation>
+        <translation>中继台</translation>
     </message>
     <message>
         <source>Node</source>
-        <translation type="unfinished"></translation>
+        <translation>节点</translation>
     </message>
     <message>
         <source>Weather station</source>
-        <translation type="unfinished"></translation>
+        <translation>气象站</translation>
     </message>
     <message>
         <source>Dish antenna</source>
-        <translation type="unfinished"></translation>
+        <translation>碟形天线</translation>
     </message>
     <message>
         <source>PC user</source>
-        <translation type="unfinished"></translation>
+        <translation>电脑用户</translation>
     </message>
     <message>
         <source>Campground, portable station</source>
-        <translation type="unfinished"></translation>
+        <translation>野营地，便携台</translation>
     </message>
     <message>
         <source>Car</source>
-        <translation type="unfinished"></translation>
+        <translation>汽车</translation>
     </message>
     <message>
         <source>Truck</source>
-        <translation type="unfinished"></translation>
+        <translation>卡车</translation>
     </message>
     <message>
         <source>Large truck (18 wheels)</source>
-        <translation type="unfinished"></translation>
+        <translation>大型卡车（18 轮）</translation>
     </message>
     <message>
         <source>Van</source>
-        <translation type="unfinished"></translation>
+        <translation>厢式车</translation>
     </message>
     <message>
         <source>Jeep</source>
-        <translation type="unfinished"></translation>
+        <translation>吉普车</translation>
     </message>
     <message>
         <source>Recreational vehicle</source>
-        <translation type="unfinished"></translation>
+        <translation>房车</translation>
     </message>
     <message>
         <source>Bus</source>
-        <translation type="unfinished"></translation>
+        <translation>公共汽车</translation>
     </message>
     <message>
         <source>Motorcycle</source>
-        <translation type="unfinished"></translation>
+        <translation>摩托车</translation>
     </message>
     <message>
         <source>Bicycle</source>
-        <translation type="unfinished"></translation>
+        <translation>自行车</translation>
     </message>
     <message>
         <source>Person on foot</source>
-        <translation type="unfinished"></translation>
+        <translation>步行者</translation>
     </message>
     <message>
         <source>Ambulance</source>
-        <translation type="unfinished"></translation>
+        <translation>救护车</translation>
     </message>
     <message>
         <source>Fire engine</source>
-        <translation type="unfinished"></translation>
+        <translation>消防车</translation>
     </message>
     <message>
         <source>Power boat</source>
-        <translation type="unfinished"></translation>
+        <translation>摩托艇</translation>
     </message>
     <message>
         <source>Sailing yacht</source>
-        <translation type="unfinished"></translation>
+        <translation>帆船</translation>
     </message>
     <message>
         <source>Small aircraft</source>
-        <translation type="unfinished"></translation>
+        <translation>小型飞机</translation>
     </message>
     <message>
         <source>Large aircraft</source>
-        <translation type="unfinished"></translation>
+        <translation>大型飞机</translation>
     </message>
     <message>
         <source>Helicopter</source>
-        <translation type="unfinished"></translation>
+        <translation>直升机</translation>
     </message>
     <message>
         <source>Balloon</source>
-        <translation type="unfinished"></translation>
+        <translation>气球</translation>
+    </message>
+</context>
+<context>
+    <name>BackupTools</name>
+    <message>
+        <source>Backups…</source>
+        <translation>备份…</translation>
+    </message>
+    <message>
+        <source>Compare with device…</source>
+        <translation>与设备比较…</translation>
+    </message>
+</context>
+<context>
+    <name>BackupsDialog</name>
+    <message>
+        <source>&amp;Load into the window</source>
+        <translation>载入到窗口(&amp;L)</translation>
+    </message>
+    <message>
+        <source>Backups</source>
+        <translation>备份</translation>
+    </message>
+    <message>
+        <source>Backups by station and time</source>
+        <translation>按电台和时间列出的备份</translation>
+    </message>
+    <message>
+        <source>Station and time</source>
+        <translation>电台和时间</translation>
+    </message>
+    <message>
+        <source>Backup shown</source>
+        <translation>所显示的备份</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>关闭</translation>
+    </message>
+    <message>
+        <source>No backups yet: the settings are kept after every successful &quot;Read data&quot;, in %1.</source>
+        <translation>还没有备份：每次 &quot;读取数据&quot; 成功后，设置都会保存在 %1 中。</translation>
+    </message>
+    <message>
+        <source>Cannot read &quot;%1&quot;: %2</source>
+        <translation>无法读取 &quot;%1&quot;：%2</translation>
+    </message>
+    <message>
+        <source>Window</source>
+        <translation>窗口</translation>
+    </message>
+    <message>
+        <source>Backup</source>
+        <translation>备份</translation>
+    </message>
+    <message>
+        <source>The window holds the settings of the backup of %1.</source>
+        <translation>窗口中的设置与 %1 的备份相同。</translation>
+    </message>
+    <message>
+        <source>1 field of the window differs from the backup of %1.</source>
+        <translation>窗口中有 1 项与 %1 的备份不同。</translation>
+    </message>
+    <message>
+        <source>%1 fields of the window differ from the backup of %2.</source>
+        <translation>窗口中有 %1 项与 %2 的备份不同。</translation>
+    </message>
+</context>
+<context>
+    <name>CompareDialog</name>
+    <message>
+        <source>&amp;Read the device</source>
+        <translation>读取设备(&amp;R)</translation>
+    </message>
+    <message>
+        <source>Compare with a &amp;file…</source>
+        <translation>与文件比较(&amp;F)…</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>关闭</translation>
+    </message>
+    <message>
+        <source>Compare with device</source>
+        <translation>与设备比较</translation>
+    </message>
+    <message>
+        <source>Comparison result</source>
+        <translation>比较结果</translation>
+    </message>
+    <message>
+        <source>The window is using the port: compare once its operation has ended.</source>
+        <translation>窗口正在使用串口：请等当前操作结束后再比较。</translation>
+    </message>
+    <message>
+        <source>Reading the device on %1…</source>
+        <translation>正在读取 %1 上的设备…</translation>
+    </message>
+    <message>
+        <source>The device on %1 was not read: %2</source>
+        <translation>未能读取 %1 上的设备：%2</translation>
+    </message>
+    <message>
+        <source>Device</source>
+        <translation>设备</translation>
+    </message>
+    <message>
+        <source>Compare with a setup file</source>
+        <translation>与设置文件比较</translation>
+    </message>
+    <message>
+        <source>Setup files (*.ini)</source>
+        <translation>设置文件 (*.ini)</translation>
+    </message>
+    <message>
+        <source>Cannot read &quot;%1&quot;: %2</source>
+        <translation>无法读取 &quot;%1&quot;：%2</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not a setup file.</source>
+        <translation>&quot;%1&quot; 不是设置文件。</translation>
+    </message>
+    <message>
+        <source>Window</source>
+        <translation>窗口</translation>
+    </message>
+    <message>
+        <source>The window and %1 hold the same settings.</source>
+        <translation>窗口与 %1 的设置相同。</translation>
+    </message>
+    <message>
+        <source>1 field differs between the window and %1.</source>
+        <translation>窗口与 %1 有 1 项不同。</translation>
+    </message>
+    <message>
+        <source>%1 fields differ between the window and %2.</source>
+        <translation>窗口与 %2 有 %1 项不同。</translation>
+    </message>
+</context>
+<context>
+    <name>ComparisonTable</name>
+    <message>
+        <source>Settings compared</source>
+        <translation>设置对比</translation>
+    </message>
+    <message>
+        <source>Field</source>
+        <translation>项目</translation>
+    </message>
+    <message>
+        <source>Differs</source>
+        <translation>差异</translation>
+    </message>
+    <message>
+        <source>differs</source>
+        <translation>不同</translation>
+    </message>
+    <message>
+        <source>missing</source>
+        <translation>缺少</translation>
+    </message>
+    <message>
+        <source>(missing)</source>
+        <translation>（缺少）</translation>
+    </message>
+</context>
+<context>
+    <name>FieldAssistance</name>
+    <message>
+        <source>Warning: %1</source>
+        <translation>警告：%1</translation>
+    </message>
+    <message>
+        <source>Note: %1</source>
+        <translation>提示：%1</translation>
+    </message>
+    <message>
+        <source>%1 (suggested: &quot;%2&quot;)</source>
+        <translation>%1（建议：&quot;%2&quot;）</translation>
+    </message>
+    <message>
+        <source>Position helper: latitude and longitude as you know them, a symbol, PHG and the comment</source>
+        <translation>位置助手：按您熟悉的格式填经纬度，并设置符号、PHG 和注释</translation>
+    </message>
+    <message>
+        <source>Position helper</source>
+        <translation>位置助手</translation>
+    </message>
+    <message>
+        <source>What the APRS checks found in %1</source>
+        <translation>APRS 检查在 %1 中发现的问题</translation>
+    </message>
+    <message>
+        <source>Use &quot;%1&quot;</source>
+        <translation>使用 &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>Put in the passcode of %1: %2</source>
+        <translation>填入 %1 的验证码：%2</translation>
+    </message>
+    <message>
+        <source>Position helper…</source>
+        <translation>位置助手…</translation>
+    </message>
+    <message>
+        <source>Usual APRS channels</source>
+        <translation>常用 APRS 频率</translation>
+    </message>
+    <message>
+        <source>%1 MHz, %2</source>
+        <translation>%1 MHz，%2</translation>
+    </message>
+</context>
+<context>
+    <name>FirmwareUpdate</name>
+    <message>
+        <source>an update is running</source>
+        <translation>正在升级</translation>
+    </message>
+    <message>
+        <source>Please choose fireware<byte value="xd"/>
+</source>
+        <translation>请选择固件<byte value="xd"/>
+</translation>
+    </message>
+    <message>
+        <source>Please choose fireware</source>
+        <translation>请选择固件</translation>
+    </message>
+    <message>
+        <source>no firmware image of at least %1 bytes is open</source>
+        <translation>没有打开至少 %1 字节的固件文件</translation>
+    </message>
+    <message>
+        <source>Please wait auto update.<byte value="xd"/>
+</source>
+        <translation>请等待自动升级。<byte value="xd"/>
+</translation>
+    </message>
+    <message>
+        <source>it was cancelled</source>
+        <translation>已取消</translation>
+    </message>
+    <message>
+        <source>a new update was started</source>
+        <translation>已开始新的升级</translation>
+    </message>
+    <message>
+        <source>reset eeram OK</source>
+        <translation>eeram 复位成功</translation>
+    </message>
+    <message>
+        <source>Wait for reset eeram </source>
+        <translation>等待 eeram 复位 </translation>
+    </message>
+    <message>
+        <source>Reset eeram fail,Please try again.</source>
+        <translation>eeram 复位失败，请重试。</translation>
+    </message>
+    <message>
+        <source>Port is use or no</source>
+        <translation>串口被占用或不存在</translation>
+    </message>
+    <message>
+        <source>Wait for update<byte value="xd"/>
+</source>
+        <translation>等待升级<byte value="xd"/>
+</translation>
+    </message>
+    <message>
+        <source>the loader did not answer</source>
+        <translation>引导程序没有应答</translation>
+    </message>
+    <message>
+        <source>the device did not answer for 10 seconds</source>
+        <translation>设备 10 秒内没有应答</translation>
+    </message>
+    <message>
+        <source>the header could not be sent (%1)</source>
+        <translation>无法发送文件头（%1）</translation>
+    </message>
+    <message>
+        <source>block %1 could not be sent (%2)</source>
+        <translation>无法发送第 %1 块（%2）</translation>
+    </message>
+    <message>
+        <source>the connection was lost</source>
+        <translation>连接已断开</translation>
+    </message>
+    <message>
+        <source>Update failed: %1. Press &quot;update&quot; to start again.</source>
+        <translation>升级失败：%1。请按 &quot;升级&quot; 重新开始。</translation>
+    </message>
+    <message>
+        <source>Connect fail, Please try again.</source>
+        <translation>连接失败，请重试。</translation>
+    </message>
+</context>
+<context>
+    <name>Form1</name>
+    <message>
+        <source>A firmware update is running. Close the window and stop it?</source>
+        <translation>正在升级固件。要关闭窗口并停止升级吗？</translation>
+    </message>
+    <message>
+        <source>The device keeps part of the new image and needs a complete update before it works again.</source>
+        <translation>设备中只留下部分新固件，须完整升级一次才能恢复工作。</translation>
+    </message>
+    <message>
+        <source>Callsign</source>
+        <translation>呼号</translation>
+    </message>
+    <message>
+        <source>Pass</source>
+        <translation>验证码</translation>
+    </message>
+    <message>
+        <source>Setup</source>
+        <translation>设置</translation>
+    </message>
+    <message>
+        <source>Backlight</source>
+        <translation>背光</translation>
+    </message>
+    <message>
+        <source>Unit</source>
+        <translation>单位</translation>
+    </message>
+    <message>
+        <source>Posi+Comment</source>
+        <translation>位置+注释</translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation>状态</translation>
+    </message>
+    <message>
+        <source>RF RADIO</source>
+        <translation>射频电台</translation>
+    </message>
+    <message>
+        <source>Tx/Rx</source>
+        <translation>频率</translation>
+    </message>
+    <message>
+        <source>MHz</source>
+        <translation>MHz</translation>
+    </message>
+    <message>
+        <source>CTCSS</source>
+        <translation>亚音</translation>
+    </message>
+    <message>
+        <source>DIGI</source>
+        <translation>数字中继</translation>
+    </message>
+    <message>
+        <source>Path</source>
+        <translation>路径</translation>
+    </message>
+    <message>
+        <source>TX vol</source>
+        <translation>发射音量</translation>
+    </message>
+    <message>
+        <source>Alias</source>
+        <translation>别名</translation>
+    </message>
+    <message>
+        <source>Server</source>
+        <translation>服务器</translation>
+    </message>
+    <message>
+        <source>Tx time</source>
+        <translation>发射间隔</translation>
+    </message>
+    <message>
+        <source>Filter</source>
+        <translation>过滤器</translation>
+    </message>
+    <message>
+        <source>WIFI user/password</source>
+        <translation>WIFI 名称/密码</translation>
+    </message>
+    <message>
+        <source>ssid</source>
+        <translation>SSID</translation>
+    </message>
+    <message>
+        <source>pass</source>
+        <translation>密码</translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation>应用</translation>
+    </message>
+    <message>
+        <source>DHCP</source>
+        <translation>DHCP</translation>
+    </message>
+    <message>
+        <source>IP</source>
+        <translation>IP</translation>
+    </message>
+    <message>
+        <source>Mask</source>
+        <translation>子网掩码</translation>
+    </message>
+    <message>
+        <source>Gate</source>
+        <translation>默认网关</translation>
+    </message>
+    <message>
+        <source>DNS</source>
+        <translation>DNS</translation>
+    </message>
+    <message>
+        <source>Vers</source>
+        <translation>版本</translation>
+    </message>
+    <message>
+        <source>Read data</source>
+        <translation>读取数据</translation>
+    </message>
+    <message>
+        <source>Load file</source>
+        <translation>载入文件</translation>
+    </message>
+    <message>
+        <source>Open ROM</source>
+        <translation>打开固件</translation>
+    </message>
+    <message>
+        <source>Default</source>
+        <translation>默认值</translation>
+    </message>
+    <message>
+        <source>Write data</source>
+        <translation>写入数据</translation>
+    </message>
+    <message>
+        <source>Save file</source>
+        <translation>保存文件</translation>
+    </message>
+    <message>
+        <source>update</source>
+        <translation>升级</translation>
+    </message>
+    <message>
+        <source>If change setup then please restart </source>
+        <translation>更改设置后请重启 </translation>
+    </message>
+    <message>
+        <source>restart</source>
+        <translation>重启</translation>
+    </message>
+    <message>
+        <source>打开串口</source>
+        <translation>打开串口</translation>
+    </message>
+    <message>
+        <source>Software only update data，for help with an update please contact your dealer.</source>
+        <translation>本软件仅更新数据，升级如需帮助请联系经销商。</translation>
+    </message>
+    <message>
+        <source>Cannot save the port settings in %1: %2</source>
+        <translation>无法在 %1 中保存串口设置：%2</translation>
+    </message>
+    <message>
+        <source>Port is open</source>
+        <translation>串口已打开</translation>
+    </message>
+    <message>
+        <source>The connection on %1 was lost: %2.</source>
+        <translation>%1 上的连接已断开：%2。</translation>
+    </message>
+    <message>
+        <source>Cannot open firmware file %1: %2</source>
+        <translation>无法打开固件文件 %1：%2</translation>
+    </message>
+    <message>
+        <source>Firmware file too large: %1. The largest file accepted is %2 bytes.</source>
+        <translation>固件文件太大：%1。最大可接受 %2 字节。</translation>
+    </message>
+    <message>
+        <source>Cannot read firmware file %1: %2</source>
+        <translation>无法读取固件文件 %1：%2</translation>
+    </message>
+    <message>
+        <source>An update is running: </source>
+        <translation>正在升级： </translation>
+    </message>
+    <message>
+        <source>update...</source>
+        <translation>升级中...</translation>
+    </message>
+    <message>
+        <source>the firmware image cannot change until it has ended.</source>
+        <translation>升级结束前不能更换固件文件。</translation>
+    </message>
+    <message>
+        <source> update step:</source>
+        <translation> 升级进度：</translation>
+    </message>
+    <message>
+        <source>the device can do nothing else until it has ended.</source>
+        <translation>升级结束前设备不能做其他操作。</translation>
+    </message>
+    <message>
+        <source>updating，don&apos;t remove power</source>
+        <translation>升级中，请勿断电</translation>
+    </message>
+    <message>
+        <source>update complete</source>
+        <translation>升级完成</translation>
+    </message>
+    <message>
+        <source>update failed</source>
+        <translation>升级失败</translation>
+    </message>
+    <message>
+        <source>an update is running</source>
+        <translation>正在升级</translation>
+    </message>
+    <message>
+        <source>it was not started</source>
+        <translation>未开始</translation>
+    </message>
+    <message>
+        <source>Not sent: &quot;%1&quot; holds characters the device cannot take.</source>
+        <translation>未发送：&quot;%1&quot; 含有设备无法接受的字符。</translation>
+    </message>
+    <message>
+        <source>Connect OK</source>
+        <translation>连接成功</translation>
+    </message>
+    <message>
+        <source>Read end</source>
+        <translation>读取结束</translation>
+    </message>
+    <message>
+        <source>it stopped the operation under way</source>
+        <translation>已停止正在进行的操作</translation>
+    </message>
+    <message>
+        <source>reading</source>
+        <translation>读取中</translation>
+    </message>
+    <message>
+        <source>Please restart MELKO......Connection %1/20Times......</source>
+        <translation>请重启 MELKO......连接 %1/20 次......</translation>
+    </message>
+    <message>
+        <source>test fail</source>
+        <translation>测试失败</translation>
+    </message>
+    <message>
+        <source>Connection is successful<byte value="xd"/>
+</source>
+        <translation>连接成功<byte value="xd"/>
+</translation>
+    </message>
+    <message>
+        <source><byte value="xd"/>
+Connection is successful</source>
+        <translation><byte value="xd"/>
+连接成功</translation>
+    </message>
+    <message>
+        <source>Connection OK<byte value="xd"/>
+Reading %1/20Times......</source>
+        <translation>连接成功<byte value="xd"/>
+读取 %1/20 次......</translation>
+    </message>
+    <message>
+        <source><byte value="xd"/>
+read ok</source>
+        <translation><byte value="xd"/>
+读取成功</translation>
+    </message>
+    <message>
+        <source>read data</source>
+        <translation>读取数据</translation>
+    </message>
+    <message>
+        <source>the device did not send its settings</source>
+        <translation>设备没有发送其设置</translation>
+    </message>
+    <message>
+        <source>the device did not answer</source>
+        <translation>设备没有应答</translation>
+    </message>
+    <message>
+        <source>Port is open or no</source>
+        <translation>串口被占用或不存在</translation>
+    </message>
+    <message>
+        <source>a second press stopped it</source>
+        <translation>再次按下已将其停止</translation>
+    </message>
+    <message>
+        <source>Write</source>
+        <translation>写入中</translation>
+    </message>
+    <message>
+        <source>the port was closed meanwhile</source>
+        <translation>串口在此期间已关闭</translation>
+    </message>
+    <message>
+        <source>WIFI Writing.....<byte value="xd"/>
+</source>
+        <translation>WIFI 写入中.....<byte value="xd"/>
+</translation>
+    </message>
+    <message>
+        <source><byte value="xd"/>
+WIFI Write Fail<byte value="xd"/>
+</source>
+        <translation><byte value="xd"/>
+WIFI 写入失败<byte value="xd"/>
+</translation>
+    </message>
+    <message>
+        <source>nothing was sent</source>
+        <translation>未发送任何内容</translation>
+    </message>
+    <message>
+        <source>WIFI Write complete<byte value="xd"/>
+</source>
+        <translation>WIFI 写入完成<byte value="xd"/>
+</translation>
+    </message>
+    <message>
+        <source>WIFI reset...<byte value="xd"/>
+</source>
+        <translation>WIFI 重启中...<byte value="xd"/>
+</translation>
+    </message>
+    <message>
+        <source>WIFI Write Fail<byte value="xd"/>
+</source>
+        <translation>WIFI 写入失败<byte value="xd"/>
+</translation>
+    </message>
+    <message>
+        <source>the device did not confirm the WiFi settings</source>
+        <translation>设备没有确认 WiFi 设置</translation>
+    </message>
+    <message>
+        <source>Write fail，Please try again.</source>
+        <translation>写入失败，请重试。</translation>
+    </message>
+    <message>
+        <source>%1: it holds &quot;%2&quot;, which the serial line cannot carry</source>
+        <translation>%1：含有串口无法传送的 &quot;%2&quot;</translation>
+    </message>
+    <message>
+        <source>Writing</source>
+        <translation>写入中</translation>
+    </message>
+    <message>
+        <source>Writing......</source>
+        <translation>写入中......</translation>
+    </message>
+    <message>
+        <source><byte value="xd"/>
+Write complete</source>
+        <translation><byte value="xd"/>
+写入完成</translation>
+    </message>
+    <message>
+        <source>the device did not confirm the settings</source>
+        <translation>设备没有确认设置</translation>
+    </message>
+    <message>
+        <source>some settings were not sent</source>
+        <translation>部分设置未发送</translation>
+    </message>
+    <message>
+        <source>COM%1 stands for no serial device</source>
+        <translation>COM%1 没有对应的串口设备</translation>
+    </message>
+    <message>
+        <source>Cannot open %1: %2</source>
+        <translation>无法打开 %1：%2</translation>
+    </message>
+    <message>
+        <source>Your user may not use this serial port. Serial ports usually belong to the group &quot;dialout&quot;; join it with this command, then log out and log in again:
+sudo usermod -aG dialout $USER</source>
+        <translation>您的用户无权使用此串口。串口通常属于 &quot;dialout&quot; 组；请用下面的命令加入该组，然后注销并重新登录：
+sudo usermod -aG dialout $USER</translation>
+    </message>
+    <message>
+        <source>Another program holds the port, such as a terminal program, ModemManager or brltty. Close that program (or stop the service), then try again.</source>
+        <translation>另一个程序（如终端程序、ModemManager 或 brltty）占用了该串口。请关闭该程序（或停止该服务）后重试。</translation>
+    </message>
+    <message>
+        <source>The device is not there: the adapter may have been unplugged, or the [PortMap] section of %1 names a device that does not exist. Plug the adapter in, then open the port list to look for it again.</source>
+        <translation>设备不存在：适配器可能已被拔出，或 %1 的 [PortMap] 段指定了不存在的设备。请插入适配器，然后打开串口列表重新查找。</translation>
+    </message>
+    <message>
+        <source>Check the adapter and its cable, then try again.</source>
+        <translation>请检查适配器及其连接线，然后重试。</translation>
+    </message>
+    <message>
+        <source>the device was removed (%1)</source>
+        <translation>设备已被移除（%1）</translation>
+    </message>
+    <message>
+        <source>the device hung up</source>
+        <translation>设备已挂断</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <source>setup file(*.ini)|*.ini</source>
+        <translation>设置文件(*.ini)|*.ini</translation>
+    </message>
+    <message>
+        <source>Cannot save the setup file &quot;%1&quot;: %2</source>
+        <translation>无法保存设置文件 &quot;%1&quot;：%2</translation>
+    </message>
+    <message>
+        <source>Please choose fireware.</source>
+        <translation>请选择固件。</translation>
+    </message>
+    <message>
+        <source>Cannot load the setup file &quot;%1&quot;: %2</source>
+        <translation>无法载入设置文件 &quot;%1&quot;：%2</translation>
+    </message>
+    <message>
+        <source>it is %1 bytes long, and a setup file is at most %2 bytes</source>
+        <translation>它有 %1 字节，而设置文件最多 %2 字节</translation>
+    </message>
+    <message>
+        <source>it holds more than %1 bytes, the most a setup file can hold</source>
+        <translation>它超过了 %1 字节，即设置文件的上限</translation>
+    </message>
+</context>
+<context>
+    <name>HeadlessDevice</name>
+    <message>
+        <source>it was stopped</source>
+        <translation>已被停止</translation>
+    </message>
+</context>
+<context>
+    <name>KeptSettingsUpdate</name>
+    <message>
+        <source>the wait was stopped</source>
+        <translation>已停止等待</translation>
+    </message>
+</context>
+<context>
+    <name>LanguageMenu</name>
+    <message>
+        <source>&amp;Language</source>
+        <translation>语言(&amp;L)</translation>
+    </message>
+    <message>
+        <source>As the system</source>
+        <translation>跟随系统</translation>
+    </message>
+    <message>
+        <source>Language</source>
+        <translation>语言</translation>
+    </message>
+    <message>
+        <source>The language cannot be kept in %1: %2</source>
+        <translation>无法在 %1 中保存语言设置：%2</translation>
+    </message>
+    <message>
+        <source>The window changes its language when the program starts again.</source>
+        <translation>程序重新启动后，窗口才会切换语言。</translation>
+    </message>
+</context>
+<context>
+    <name>MainWindow</name>
+    <message>
+        <source>SSID</source>
+        <translation>SSID</translation>
+    </message>
+    <message>
+        <source>%1 %2</source>
+        <translation>%1 %2</translation>
+    </message>
+    <message>
+        <source>status log</source>
+        <translation>状态日志</translation>
+    </message>
+    <message>
+        <source>serial port</source>
+        <translation>串口</translation>
+    </message>
+    <message>
+        <source>update progress</source>
+        <translation>升级进度</translation>
+    </message>
+    <message>
+        <source>progress</source>
+        <translation>进度</translation>
+    </message>
+    <message>
+        <source>Traffic…</source>
+        <translation>通信记录…</translation>
+    </message>
+    <message>
+        <source>Check ports…</source>
+        <translation>检查串口…</translation>
     </message>
 </context>
 <context>
     <name>PortCheck</name>
     <message>
         <source>a pseudo-terminal, with a program behind it (such as the simulator) instead of an adapter</source>
-        <translation type="unfinished"></translation>
+        <translation>伪终端：背后是一个程序（如模拟器），而不是适配器</translation>
     </message>
     <message>
         <source>a serial port built into the machine</source>
-        <translation type="unfinished"></translation>
+        <translation>本机内置的串口</translation>
     </message>
     <message>
         <source>the system describes no serial hardware behind it</source>
-        <translation type="unfinished"></translation>
+        <translation>系统没有描述其背后的串口硬件</translation>
     </message>
     <message>
         <source>the kernel module %1 (loaded)</source>
-        <translation type="unfinished"></translation>
+        <translation>内核模块 %1（已加载）</translation>
     </message>
     <message>
         <source>%1, built into the kernel</source>
-        <translation type="unfinished"></translation>
+        <translation>%1，已编入内核</translation>
     </message>
     <message>
         <source>%1 is plugged in, but no serial port stands for it</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 已插入，但没有对应的串口</translation>
     </message>
     <message>
         <source>Its driver, the kernel module %1, is not loaded. Load it:
 sudo modprobe %1</source>
-        <translation type="unfinished"></translation>
+        <translation>其驱动（内核模块 %1）未加载。请加载：
+sudo modprobe %1</translation>
     </message>
     <message>
         <source>Its driver %1 is loaded, and brltty is running.
 </source>
-        <translation type="unfinished"></translation>
+        <translation>其驱动 %1 已加载，且 brltty 正在运行。
+</translation>
     </message>
     <message>
         <source>Its driver %1 is loaded but did not take the adapter. Plug the adapter in again.</source>
-        <translation type="unfinished"></translation>
+        <translation>其驱动 %1 已加载，但没有接管该适配器。请重新插入适配器。</translation>
     </message>
     <message>
         <source>no serial adapter is plugged in</source>
-        <translation type="unfinished"></translation>
+        <translation>未插入串口适配器</translation>
     </message>
     <message>
         <source>Plug the adapter in. If it is plugged in, try another cable or USB socket: some cables carry power only.</source>
-        <translation type="unfinished"></translation>
+        <translation>请插入适配器。如已插入，请换一根线或换一个 USB 插口：有些线只能供电。</translation>
     </message>
     <message>
         <source>no USB serial adapter is plugged in; only the machine&apos;s own serial ports are there</source>
-        <translation type="unfinished"></translation>
+        <translation>未插入 USB 串口适配器；只有本机自带的串口</translation>
     </message>
     <message>
         <source>no device stands for it</source>
-        <translation type="unfinished"></translation>
+        <translation>没有对应的设备</translation>
     </message>
     <message>
         <source>the device is not there</source>
-        <translation type="unfinished"></translation>
+        <translation>该设备不存在</translation>
     </message>
     <message>
         <source>Serial devices that are there:
 </source>
-        <translation type="unfinished"></translation>
+        <translation>现有的串口设备：
+</translation>
     </message>
     <message>
         <source>Plug the adapter in. If Device Manager shows it without a COM port, install the driver for its chip.</source>
-        <translation type="unfinished"></translation>
+        <translation>请插入适配器。如果设备管理器中有它但没有 COM 端口，请安装其芯片的驱动。</translation>
     </message>
     <message>
         <source>the system lists no such port</source>
-        <translation type="unfinished"></translation>
+        <translation>系统中没有此端口</translation>
     </message>
     <message>
         <source>The port check found:</source>
-        <translation type="unfinished"></translation>
+        <translation>串口检查发现：</translation>
     </message>
     <message>
         <source>in use</source>
-        <translation type="unfinished"></translation>
+        <translation>占用</translation>
     </message>
     <message>
         <source>permission</source>
-        <translation type="unfinished"></translation>
+        <translation>权限</translation>
     </message>
     <message>
         <source>adapter</source>
-        <translation type="unfinished"></translation>
+        <translation>适配器</translation>
     </message>
     <message>
         <source>driver</source>
-        <translation type="unfinished"></translation>
+        <translation>驱动</translation>
     </message>
     <message>
         <source>missing</source>
-        <translation type="unfinished"></translation>
+        <translation>不存在</translation>
     </message>
     <message>
         <source>no adapter</source>
-        <translation type="unfinished"></translation>
+        <translation>无适配器</translation>
     </message>
     <message>
         <source>looks usable</source>
-        <translation type="unfinished"></translation>
+        <translation>看来可用</translation>
     </message>
     <message>
         <source>a problem was found</source>
-        <translation type="unfinished"></translation>
+        <translation>发现问题</translation>
+    </message>
+</context>
+<context>
+    <name>PortCheckDialog</name>
+    <message>
+        <source>Check ports</source>
+        <translation>检查串口</translation>
+    </message>
+    <message>
+        <source>Port check</source>
+        <translation>串口检查</translation>
+    </message>
+    <message>
+        <source>What a look at the system found for each serial device: the program holding it, its permissions, the adapter and its driver</source>
+        <translation>检查系统后对每个串口设备的发现：占用它的程序、权限、适配器及其驱动</translation>
+    </message>
+    <message>
+        <source>&amp;Copy</source>
+        <translation>复制(&amp;C)</translation>
+    </message>
+    <message>
+        <source>Puts the report on the clipboard</source>
+        <translation>将报告复制到剪贴板</translation>
+    </message>
+    <message>
+        <source>Check &amp;again</source>
+        <translation>重新检查(&amp;A)</translation>
+    </message>
+    <message>
+        <source>Checking the serial ports…</source>
+        <translation>正在检查串口…</translation>
+    </message>
+</context>
+<context>
+    <name>PositionDialog</name>
+    <message>
+        <source>Position helper</source>
+        <translation>位置助手</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not a position of the form !ddmm.hhN/dddmm.hhE-: OK replaces it.</source>
+        <translation>&quot;%1&quot; 不是 !ddmm.hhN/dddmm.hhE- 格式的位置：按 &quot;确定&quot; 将替换它。</translation>
+    </message>
+    <message>
+        <source>Decimal degrees, degrees and minutes, or degrees, minutes and seconds; a hemisphere letter or a sign</source>
+        <translation>十进制度，或度分，或度分秒；加半球字母或正负号</translation>
+    </message>
+    <message>
+        <source>&amp;Latitude</source>
+        <translation>纬度(&amp;L)</translation>
+    </message>
+    <message>
+        <source>30.5833, 30 35.00 N, 30°35&apos;00&quot;N</source>
+        <translation>30.5833, 30 35.00 N, 30°35&apos;00&quot;N</translation>
+    </message>
+    <message>
+        <source>L&amp;ongitude</source>
+        <translation>经度(&amp;O)</translation>
+    </message>
+    <message>
+        <source>114.2833, 114 17.00 E, 114°17&apos;00&quot;E</source>
+        <translation>114.2833, 114 17.00 E, 114°17&apos;00&quot;E</translation>
+    </message>
+    <message>
+        <source>Symbol</source>
+        <translation>符号</translation>
+    </message>
+    <message>
+        <source>Other: as typed</source>
+        <translation>其他：按输入</translation>
+    </message>
+    <message>
+        <source>Table</source>
+        <translation>符号表</translation>
+    </message>
+    <message>
+        <source>/ primary, \ alternate</source>
+        <translation>/ 主表，\ 副表</translation>
+    </message>
+    <message>
+        <source>Code</source>
+        <translation>代码</translation>
+    </message>
+    <message>
+        <source>Overlay</source>
+        <translation>叠加字符</translation>
+    </message>
+    <message>
+        <source>A digit or capital letter on an alternate symbol</source>
+        <translation>副表符号上叠加的数字或大写字母</translation>
+    </message>
+    <message>
+        <source>&amp;Table</source>
+        <translation>符号表(&amp;T)</translation>
+    </message>
+    <message>
+        <source>&amp;Code</source>
+        <translation>代码(&amp;C)</translation>
+    </message>
+    <message>
+        <source>O&amp;verlay</source>
+        <translation>叠加字符(&amp;V)</translation>
+    </message>
+    <message>
+        <source>&amp;Symbol</source>
+        <translation>符号(&amp;S)</translation>
+    </message>
+    <message>
+        <source>Messaging capable (&quot;=&quot; instead of &quot;!&quot;)</source>
+        <translation>支持消息（用 &quot;=&quot; 代替 &quot;!&quot;）</translation>
+    </message>
+    <message>
+        <source>&amp;PHG: power, height, gain, direction</source>
+        <translation>PHG：功率、高度、增益、方向(&amp;P)</translation>
+    </message>
+    <message>
+        <source>Height unit</source>
+        <translation>高度单位</translation>
+    </message>
+    <message>
+        <source>m</source>
+        <translation>m</translation>
+    </message>
+    <message>
+        <source>ft</source>
+        <translation>ft</translation>
+    </message>
+    <message>
+        <source>Omni</source>
+        <translation>全向</translation>
+    </message>
+    <message>
+        <source>45° northeast</source>
+        <translation>45° 东北</translation>
+    </message>
+    <message>
+        <source>90° east</source>
+        <translation>90° 东</translation>
+    </message>
+    <message>
+        <source>135° southeast</source>
+        <translation>135° 东南</translation>
+    </message>
+    <message>
+        <source>180° south</source>
+        <translation>180° 南</translation>
+    </message>
+    <message>
+        <source>225° southwest</source>
+        <translation>225° 西南</translation>
+    </message>
+    <message>
+        <source>270° west</source>
+        <translation>270° 西</translation>
+    </message>
+    <message>
+        <source>315° northwest</source>
+        <translation>315° 西北</translation>
+    </message>
+    <message>
+        <source>360° north</source>
+        <translation>360° 北</translation>
+    </message>
+    <message>
+        <source>Po&amp;wer (W)</source>
+        <translation>功率 (W)(&amp;W)</translation>
+    </message>
+    <message>
+        <source>&amp;Height</source>
+        <translation>高度(&amp;H)</translation>
+    </message>
+    <message>
+        <source>&amp;Gain (dB)</source>
+        <translation>增益 (dB)(&amp;G)</translation>
+    </message>
+    <message>
+        <source>&amp;Direction</source>
+        <translation>方向(&amp;D)</translation>
+    </message>
+    <message>
+        <source>Ambiguity</source>
+        <translation>位置模糊</translation>
+    </message>
+    <message>
+        <source>None: the position as typed</source>
+        <translation>无：按输入的位置</translation>
+    </message>
+    <message>
+        <source>To 0.1′ (about 185 m)</source>
+        <translation>到 0.1′（约 185 m）</translation>
+    </message>
+    <message>
+        <source>To 1′ (about 1.8 km)</source>
+        <translation>到 1′（约 1.8 km）</translation>
+    </message>
+    <message>
+        <source>To 10′ (about 18 km)</source>
+        <translation>到 10′（约 18 km）</translation>
+    </message>
+    <message>
+        <source>To 1° (about 111 km)</source>
+        <translation>到 1°（约 111 km）</translation>
+    </message>
+    <message>
+        <source>&amp;Ambiguity</source>
+        <translation>位置模糊(&amp;A)</translation>
+    </message>
+    <message>
+        <source>Comment</source>
+        <translation>注释</translation>
+    </message>
+    <message>
+        <source>Co&amp;mment</source>
+        <translation>注释(&amp;M)</translation>
+    </message>
+    <message>
+        <source>Preview</source>
+        <translation>预览</translation>
+    </message>
+    <message>
+        <source>Pre&amp;view</source>
+        <translation>预览(&amp;V)</translation>
+    </message>
+    <message>
+        <source>Show on &amp;map</source>
+        <translation>在地图上显示(&amp;M)</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n characters left</source>
+        <translation>
+            <numerusform>还可输入 %n 个字符</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n characters too many</source>
+        <translation>
+            <numerusform>超出 %n 个字符</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Fill in the boxes above</source>
+        <translation>请填写上面的各项</translation>
+    </message>
+</context>
+<context>
+    <name>ReadBackups</name>
+    <message>
+        <source>The settings read were not backed up: %1</source>
+        <translation>读取的设置未能备份：%1</translation>
+    </message>
+</context>
+<context>
+    <name>Settings</name>
+    <message>
+        <source>Callsign</source>
+        <translation>呼号</translation>
+    </message>
+    <message>
+        <source>Pass</source>
+        <translation>验证码</translation>
+    </message>
+    <message>
+        <source>DHCP</source>
+        <translation>DHCP</translation>
+    </message>
+    <message>
+        <source>IP</source>
+        <translation>IP</translation>
+    </message>
+    <message>
+        <source>Mask</source>
+        <translation>子网掩码</translation>
+    </message>
+    <message>
+        <source>Gate</source>
+        <translation>默认网关</translation>
+    </message>
+    <message>
+        <source>DNS</source>
+        <translation>DNS</translation>
+    </message>
+    <message>
+        <source>Posi+Comment</source>
+        <translation>位置+注释</translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation>状态</translation>
+    </message>
+    <message>
+        <source>Server</source>
+        <translation>服务器</translation>
+    </message>
+    <message>
+        <source>Tx time</source>
+        <translation>发射间隔</translation>
+    </message>
+    <message>
+        <source>Filter</source>
+        <translation>过滤器</translation>
+    </message>
+    <message>
+        <source>Backlight</source>
+        <translation>背光</translation>
+    </message>
+    <message>
+        <source>Tx/Rx</source>
+        <translation>频率</translation>
+    </message>
+    <message>
+        <source>Unit</source>
+        <translation>单位</translation>
+    </message>
+    <message>
+        <source>DIGI</source>
+        <translation>数字中继</translation>
+    </message>
+    <message>
+        <source>TX vol</source>
+        <translation>发射音量</translation>
+    </message>
+    <message>
+        <source>Path</source>
+        <translation>路径</translation>
+    </message>
+    <message>
+        <source>Alias</source>
+        <translation>别名</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsBackups</name>
+    <message>
+        <source>cannot make the folder &quot;%1&quot;</source>
+        <translation>无法创建文件夹 &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>cannot write &quot;%1&quot;: %2</source>
+        <translation>无法写入 &quot;%1&quot;：%2</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsTable</name>
+    <message>
+        <source>SSID</source>
+        <translation>SSID</translation>
+    </message>
+    <message>
+        <source>%1 box %2</source>
+        <translation>%1 第 %2 框</translation>
     </message>
 </context>
 <context>
     <name>ToolsMenu</name>
     <message>
         <source>&amp;Tools</source>
-        <translation type="unfinished"></translation>
+        <translation>工具(&amp;T)</translation>
     </message>
     <message>
         <source>Tools (Alt+T)</source>
-        <translation type="unfinished"></translation>
+        <translation>工具 (Alt+T)</translation>
     </message>
     <message>
         <source>Tools</source>
-        <translation type="unfinished"></translation>
+        <translation>工具</translation>
+    </message>
+</context>
+<context>
+    <name>TrafficWindow</name>
+    <message>
+        <source>Traffic on the serial line</source>
+        <translation>串口通信记录</translation>
+    </message>
+    <message>
+        <source>Traffic</source>
+        <translation>通信记录</translation>
+    </message>
+    <message>
+        <source>What was sent to the device (-&gt;) and received from it (&lt;-), and what happened (--), one entry a line with its time in seconds</source>
+        <translation>发往设备的内容 (-&gt;)、从设备收到的内容 (&lt;-) 和发生的事件 (--)，每行一条，带以秒计的时间</translation>
+    </message>
+    <message>
+        <source>Copy the selected lines</source>
+        <translation>复制选中的行</translation>
+    </message>
+    <message>
+        <source>&amp;Copy</source>
+        <translation>复制(&amp;C)</translation>
+    </message>
+    <message>
+        <source>Puts the whole log on the clipboard</source>
+        <translation>将整个记录复制到剪贴板</translation>
+    </message>
+    <message>
+        <source>&amp;Save…</source>
+        <translation>保存(&amp;S)…</translation>
+    </message>
+    <message>
+        <source>Saves the whole log as a text file</source>
+        <translation>将整个记录保存为文本文件</translation>
+    </message>
+    <message>
+        <source>%1 entries; %2 earlier ones dropped (the last %3 are kept). -&gt; sent to the device, &lt;- received from it, -- what happened.</source>
+        <translation>共 %1 条；较早的 %2 条已丢弃（保留最近 %3 条）。-&gt; 发往设备，&lt;- 从设备收到，-- 发生的事件。</translation>
+    </message>
+    <message>
+        <source>Save the traffic log</source>
+        <translation>保存通信记录</translation>
+    </message>
+    <message>
+        <source>Text file (*.txt)</source>
+        <translation>文本文件 (*.txt)</translation>
+    </message>
+    <message>
+        <source>The traffic log was not saved.</source>
+        <translation>通信记录未保存。</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1：%2</translation>
+    </message>
+</context>
+<context>
+    <name>UpdateKeepingSettings</name>
+    <message>
+        <source>Keep the settings shown in the window through the update?</source>
+        <translation>升级时保留窗口中显示的设置吗？</translation>
+    </message>
+    <message>
+        <source>The update erases the device&apos;s settings. Kept, they are saved as a backup first and written back once the device answers again.</source>
+        <translation>升级会清除设备的设置。如保留，设置会先保存为备份，待设备重新应答后再写回。</translation>
+    </message>
+    <message>
+        <source>No answer from the device after %1 tries; the last said: %2</source>
+        <translation>尝试 %1 次后设备仍无应答；最后一次的结果：%2</translation>
+    </message>
+    <message>
+        <source>The settings could not be kept (%1); the update was not started.</source>
+        <translation>无法保留设置（%1）；升级未开始。</translation>
+    </message>
+    <message>
+        <source>The settings are kept in &quot;%1&quot;. Waiting up to %2 seconds for the device to answer; press &quot;update&quot; to stop waiting.</source>
+        <translation>设置已保存在 &quot;%1&quot;。最多等待 %2 秒让设备应答；按 &quot;升级&quot; 可停止等待。</translation>
+    </message>
+    <message>
+        <source>The kept settings are back on the device (from &quot;%1&quot;).</source>
+        <translation>保留的设置已写回设备（来自 &quot;%1&quot;）。</translation>
+    </message>
+    <message>
+        <source>the update</source>
+        <translation>升级</translation>
+    </message>
+    <message>
+        <source>it did not complete</source>
+        <translation>未完成</translation>
+    </message>
+    <message>
+        <source>waiting for the device</source>
+        <translation>等待设备</translation>
+    </message>
+    <message>
+        <source>the wait was stopped</source>
+        <translation>已停止等待</translation>
+    </message>
+    <message>
+        <source>the device did not answer within %1 seconds</source>
+        <translation>设备在 %1 秒内没有应答</translation>
+    </message>
+    <message>
+        <source>loading the kept settings</source>
+        <translation>载入保留的设置</translation>
+    </message>
+    <message>
+        <source>writing the settings back</source>
+        <translation>写回设置</translation>
+    </message>
+    <message>
+        <source>the device did not acknowledge them</source>
+        <translation>设备未确认</translation>
+    </message>
+    <message>
+        <source>keeping the settings</source>
+        <translation>保留设置</translation>
+    </message>
+    <message>
+        <source>Keeping the settings: step %1 of %2 (%3) failed: %4. They are kept in &quot;%5&quot;: load it with &quot;Load file&quot; and press &quot;Write data&quot; once the device answers.</source>
+        <translation>保留设置：第 %1 步（共 %2 步，%3）失败：%4。设置保存在 &quot;%5&quot;：设备应答后，请用 &quot;载入文件&quot; 载入它，再按 &quot;写入数据&quot;。</translation>
     </message>
 </context>
 </TS>

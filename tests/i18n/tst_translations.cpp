@@ -20,6 +20,33 @@ struct Message
     QString type; // "unfinished", "vanished", "obsolete", or empty when finished
 };
 
+// An element's text as lupdate means it: a control character stands as <byte value="xd"/>,
+// and a plural translation's forms are joined by newlines.
+QString elementText(QXmlStreamReader &xml)
+{
+    const QString element = xml.name().toString();
+    QString text;
+    int forms = 0;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isCharacters()) {
+            text += xml.text();
+        } else if (xml.isStartElement() && xml.name() == QLatin1String("byte")) {
+            bool ok = false;
+            const uint code =
+                xml.attributes().value(QLatin1String("value")).toString().mid(1).toUInt(&ok, 16);
+            if (ok)
+                text += QChar(char16_t(code));
+        } else if (xml.isStartElement() && xml.name() == QLatin1String("numerusform")) {
+            if (forms++ > 0)
+                text += QLatin1Char('\n');
+        } else if (xml.isEndElement() && xml.name() == element) {
+            break;
+        }
+    }
+    return text;
+}
+
 QList<Message> readTs(const QString &path, QString *error)
 {
     QFile file(path);
@@ -40,10 +67,10 @@ QList<Message> readTs(const QString &path, QString *error)
         } else if (xml.name() == QLatin1String("message")) {
             message = Message{context, QString(), QString(), QString()};
         } else if (xml.name() == QLatin1String("source")) {
-            message.source = xml.readElementText();
+            message.source = elementText(xml);
         } else if (xml.name() == QLatin1String("translation")) {
             message.type = xml.attributes().value(QLatin1String("type")).toString();
-            message.translation = xml.readElementText(QXmlStreamReader::IncludeChildElements);
+            message.translation = elementText(xml);
             messages << message;
         }
     }
