@@ -114,7 +114,7 @@ bool Form1::Form_QueryUnload()
     return m_dialogs.confirm(
         tr("A firmware update is running. Close the window and stop it?"),
         tr("The device keeps part of the new image and needs a complete update "
-                       "before it works again."));
+           "before it works again."));
 }
 
 void Form1::Form_Unload()

@@ -180,8 +180,7 @@ public:
 
     ProgressBar ProgressBar1{QStringLiteral("ProgressBar1")};
     TextBox Text3{QStringLiteral("Text3"), QStringLiteral("0/10")};
-    Label Label22{QStringLiteral("Label22"),
-                  tr("If change setup then please restart ")};
+    Label Label22{QStringLiteral("Label22"), tr("If change setup then please restart ")};
     CommandButton Command9{QStringLiteral("Command9"), tr("restart")};
 
     // Outside the visible area: they exist and are written to.

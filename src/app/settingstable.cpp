@@ -634,7 +634,9 @@ QString controlCaption(const Form1 &form, const QString &controlName)
     if (control.caption)
         return QCoreApplication::translate("SettingsTable", control.caption);
     if (field->octets)
-        return QCoreApplication::translate("SettingsTable", "%1 box %2").arg(caption(form, *field)).arg(index + 1);
+        return QCoreApplication::translate("SettingsTable", "%1 box %2")
+            .arg(caption(form, *field))
+            .arg(index + 1);
     return caption(form, *field);
 }
 

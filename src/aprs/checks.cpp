@@ -18,7 +18,6 @@ namespace Aprs {
 
 namespace {
 
-
 Finding warning(const QString &field, const QString &text, const QString &suggestion = QString())
 {
     return {field, Finding::Severity::Warning, text, suggestion};

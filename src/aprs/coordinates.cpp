@@ -12,7 +12,6 @@ namespace Aprs {
 
 namespace {
 
-
 int maxDegrees(Axis axis)
 {
     return axis == Axis::Latitude ? 90 : 180;

@@ -8,7 +8,6 @@ namespace Aprs {
 
 namespace {
 
-
 constexpr int reportLength = 20; // data type, latitude, table, longitude, code
 constexpr int extensionLength = 7;
 

@@ -15,7 +15,6 @@ namespace Aprs {
 
 namespace {
 
-
 // "30°35.00'N": degrees and minutes as the helper's box shows an angle of a report.
 QString angleBoxText(const ReportAngle &angle)
 {

@@ -74,7 +74,8 @@ QString HeadlessDevice::portName() const
 Outcome HeadlessDevice::run(CommandButton &button, Outcome::Operation operation)
 {
     if (m_stopped)
-        return Outcome::of(operation, Outcome::Result::Cancelled, QCoreApplication::translate("HeadlessDevice", "it was stopped"));
+        return Outcome::of(operation, Outcome::Result::Cancelled,
+                           QCoreApplication::translate("HeadlessDevice", "it was stopped"));
     std::optional<Outcome> ended;
     const QMetaObject::Connection connection =
         connect(&m_form, &Form1::operationFinished, this, [&](const Outcome &outcome) {
@@ -87,7 +88,8 @@ Outcome HeadlessDevice::run(CommandButton &button, Outcome::Operation operation)
     disconnect(connection);
     if (ended)
         return *ended;
-    return Outcome::of(operation, Outcome::Result::Cancelled, QCoreApplication::translate("HeadlessDevice", "it was stopped"));
+    return Outcome::of(operation, Outcome::Result::Cancelled,
+                       QCoreApplication::translate("HeadlessDevice", "it was stopped"));
 }
 
 Outcome HeadlessDevice::readSettings()

@@ -82,8 +82,9 @@ bool KeptSettingsUpdate::waitForDevice(DeviceSteps &device)
     device.holdMessages(true);
     const auto released = qScopeGuard([&] { device.holdMessages(false); });
     const auto stopped = [&] {
-        return Outcome::of(Outcome::Operation::Read, Outcome::Result::Cancelled,
-                           QCoreApplication::translate("KeptSettingsUpdate", "the wait was stopped"));
+        return Outcome::of(
+            Outcome::Operation::Read, Outcome::Result::Cancelled,
+            QCoreApplication::translate("KeptSettingsUpdate", "the wait was stopped"));
     };
     for (int tries = 1;; ++tries) {
         if (m_cancelled || device.isShuttingDown())

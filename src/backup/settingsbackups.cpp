@@ -108,8 +108,9 @@ SettingsBackups::Kept SettingsBackups::keep(const QStringList &lines, const QDat
     }
 
     if (!QDir().mkpath(stationFolder)) {
-        kept.reason = QCoreApplication::translate("SettingsBackups", "cannot make the folder \"%1\"")
-                          .arg(QDir::toNativeSeparators(stationFolder));
+        kept.reason =
+            QCoreApplication::translate("SettingsBackups", "cannot make the folder \"%1\"")
+                .arg(QDir::toNativeSeparators(stationFolder));
         return kept;
     }
     const QString stem = now.toString(timeFormat);

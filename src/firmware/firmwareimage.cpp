@@ -15,7 +15,8 @@ QByteArray readFile(const QString &path)
                             .arg(path, file.errorString())
                             .toStdString());
     const QString tooLarge =
-        QCoreApplication::translate("Form1", "Firmware file too large: %1. The largest file accepted is %2 bytes.")
+        QCoreApplication::translate(
+            "Form1", "Firmware file too large: %1. The largest file accepted is %2 bytes.")
             .arg(path)
             .arg(maxFileLength);
     if (file.size() > maxFileLength)

@@ -49,13 +49,13 @@ void FirmwareUpdate::press()
     if (m_lRomLen < FirmwareImage::minFileLength) {
         f.Text29.setText(tr("Please choose fireware\r\n"));
         f.dialogs().message(tr("Please choose fireware"));
-        emit finished(outcome(Outcome::Result::Refused,
-                              tr("no firmware image of at least %1 bytes is open")
-                                  .arg(FirmwareImage::minFileLength)));
+        emit finished(
+            outcome(Outcome::Result::Refused, tr("no firmware image of at least %1 bytes is open")
+                                                  .arg(FirmwareImage::minFileLength)));
         return;
     }
-    f.Text29.setText(tr("Please wait auto update.\r\n") +
-                     FirmwareImage::signPlaced(m_lTryCount) + QStringLiteral("/10"));
+    f.Text29.setText(tr("Please wait auto update.\r\n") + FirmwareImage::signPlaced(m_lTryCount) +
+                     QStringLiteral("/10"));
 
     // A press while the device is reset or the loader awaited cancels: the port closes.
     // A reset wait meets the closed port at its next step; a loader wait ticks on to its
@@ -105,12 +105,13 @@ void FirmwareUpdate::run()
         for (std::int32_t k = 1; k <= 5 && !eeramReset; ++k) {
             wait(1000);
             if (f.bEeramReset == 1) {
-                f.Text29.appendText(QStringLiteral("\r\n") + tr("reset eeram OK") + QStringLiteral("\r\n"));
+                f.Text29.appendText(QStringLiteral("\r\n") + tr("reset eeram OK") +
+                                    QStringLiteral("\r\n"));
                 wait(1000);
                 eeramReset = true;
             } else {
-                f.Text29.setText(tr("Wait for reset eeram ") +
-                                 FirmwareImage::signPlaced(k) + QStringLiteral("/5\r\n"));
+                f.Text29.setText(tr("Wait for reset eeram ") + FirmwareImage::signPlaced(k) +
+                                 QStringLiteral("/5\r\n"));
             }
         }
         if (!eeramReset) {
@@ -196,8 +197,7 @@ void FirmwareUpdate::replyTick()
     if (!transferUnderWay())
         return;
     if (m_form.loop().nowMs() - m_lastReplyMs >= loaderSilenceLimitMs) {
-        failTransfer(Outcome::Result::Stalled,
-                     tr("the device did not answer for 10 seconds"));
+        failTransfer(Outcome::Result::Stalled, tr("the device did not answer for 10 seconds"));
         return;
     }
     if (m_lBlockNo >= blockCount()) {
@@ -227,8 +227,7 @@ void FirmwareUpdate::answer(std::uint8_t reply)
     // counter, and only the next-block reply moves the counter on.
     m_abBlock = FirmwareImage::blockFrame(m_abRomImage, m_lBlockNo);
     if (!send(m_abBlock, &refusal)) {
-        failSending(
-            tr("block %1 could not be sent (%2)").arg(m_lBlockNo + 1).arg(refusal));
+        failSending(tr("block %1 could not be sent (%2)").arg(m_lBlockNo + 1).arg(refusal));
         return;
     }
     if (reply == NextBlock) {
@@ -285,8 +284,7 @@ void FirmwareUpdate::lineLost()
 // cable was pulled.
 void FirmwareUpdate::failTransfer(Outcome::Result result, const QString &why)
 {
-    const QString failure =
-        tr("Update failed: %1. Press \"update\" to start again.").arg(why);
+    const QString failure = tr("Update failed: %1. Press \"update\" to start again.").arg(why);
     m_form.Text29.appendLine(failure);
     Outcome failed = outcome(result, why);
     failed.blocksSent = m_lBlockNo;

@@ -37,8 +37,7 @@ void Form1::connectFirmwareUpdate()
     connect(m_firmware, &FirmwareUpdate::progress, this, [this](int sent, int total) {
         ProgressBar1.setValue(sent == 0 ? total : sent);
         if (sent >= 1 && sent < total)
-            Label2.setCaption(
-                progressText(tr("updating，don't remove power"), sent, total));
+            Label2.setCaption(progressText(tr("updating，don't remove power"), sent, total));
     });
     connect(m_firmware, &FirmwareUpdate::loaderWaitTicked, this, [this](int tick, int lastTick) {
         Text3.setText(FirmwareImage::signPlaced(tick) + QLatin1Char('/') +
@@ -47,11 +46,11 @@ void Form1::connectFirmwareUpdate()
     connect(m_firmware, &FirmwareUpdate::finished, this, [this](const Outcome &outcome) {
         // Label2 keeps the transfer's last word until the next one.
         if (outcome.succeeded())
-            Label2.setCaption(progressText(tr("update complete"), outcome.blocksSent,
-                                           outcome.blocksInAll));
+            Label2.setCaption(
+                progressText(tr("update complete"), outcome.blocksSent, outcome.blocksInAll));
         else if (outcome.blocksInAll > 0)
-            Label2.setCaption(progressText(tr("update failed"), outcome.blocksSent,
-                                           outcome.blocksInAll));
+            Label2.setCaption(
+                progressText(tr("update failed"), outcome.blocksSent, outcome.blocksInAll));
         emit operationFinished(outcome);
     });
 }

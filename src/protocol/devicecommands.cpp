@@ -25,7 +25,9 @@ bool fitsTheLine(const QString &text)
 
 QString notSentNote(const QString &field)
 {
-    return QCoreApplication::translate("Form1", "Not sent: \"%1\" holds characters the device cannot take.").arg(field);
+    return QCoreApplication::translate("Form1",
+                                       "Not sent: \"%1\" holds characters the device cannot take.")
+        .arg(field);
 }
 
 } // namespace DeviceCommands

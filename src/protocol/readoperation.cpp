@@ -49,8 +49,8 @@ void Form1::Command6_Click()
                      QStringLiteral("2048"), QStringLiteral("2048"));
 
         for (int attempt = 1; attempt <= 20; ++attempt) {
-            Text29.setText(tr("Please restart MELKO......Connection %1/20Times......")
-                               .arg(attempt));
+            Text29.setText(
+                tr("Please restart MELKO......Connection %1/20Times......").arg(attempt));
             if (MSComm1.PortOpen())
                 MSComm1.Output(QStringLiteral("\r\nSETUP#") + DeviceCommands::lineEnd);
             else if (!MSComm1.lostReason().isEmpty()) // the device went away: no use waiting
@@ -73,8 +73,7 @@ void Form1::Command6_Click()
         for (int attempt = 1; attempt <= 20; ++attempt) {
             MSComm1.Output(QStringLiteral("AT+READ#") + DeviceCommands::lineEnd);
             Delay(1000);
-            Text29.setText(
-                tr("Connection OK\r\nReading %1/20Times......").arg(attempt));
+            Text29.setText(tr("Connection OK\r\nReading %1/20Times......").arg(attempt));
             if (bReadEnd == 1) {
                 Text29.appendText(tr("\r\nread ok"));
                 Command7.setEnabled(true);
@@ -90,9 +89,8 @@ void Form1::Command6_Click()
         Command7.setEnabled(true);
         Command6.setCaption(tr("read data"));
         sRxLine.clear();
-        finish(Result::NoAnswer, bConnectOk == 1
-                                     ? tr("the device did not send its settings")
-                                     : tr("the device did not answer"));
+        finish(Result::NoAnswer, bConnectOk == 1 ? tr("the device did not send its settings")
+                                                 : tr("the device did not answer"));
     } catch (const std::exception &error) {
         // Nothing is restored: the caption and "Write data" keep their state. A device
         // that went away is named again, since the attempts' status texts replaced the

@@ -38,8 +38,7 @@ void Form1::Command8_Click()
         for (const auto &[label, box] :
              {std::pair{&LabelSsid, &Text34}, {&LabelWifiPass, &Text33}}) {
             if (!fitsTheLine(box->text())) {
-                Text29.setText(tr("WIFI Writing.....\r\n") +
-                               notSentNote(label->caption()) +
+                Text29.setText(tr("WIFI Writing.....\r\n") + notSentNote(label->caption()) +
                                tr("\r\nWIFI Write Fail\r\n"));
                 MSComm1.setPortOpen(false);
                 Command8.setCaption(tr("Apply"));
@@ -73,8 +72,7 @@ void Form1::Command8_Click()
         else if (!MSComm1.lostReason().isEmpty())
             finish(Result::LineLost, MSComm1.lostReason());
         else
-            finish(Result::NotAcknowledged,
-                   tr("the device did not confirm the WiFi settings"));
+            finish(Result::NotAcknowledged, tr("the device did not confirm the WiFi settings"));
     } catch (const std::exception &error) {
         dialogs().message(tr("Port is open or no"), failureDetails(error));
         Command8.setCaption(tr("Apply"));

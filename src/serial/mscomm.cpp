@@ -42,15 +42,19 @@ void MSComm::setPortOpen(bool open)
         throw CommError("Port already open");
     const QString name = systemName();
     if (name.isEmpty()) {
-        const QString reason = QCoreApplication::translate("Form1", "COM%1 stands for no serial device").arg(m_commPort);
+        const QString reason =
+            QCoreApplication::translate("Form1", "COM%1 stands for no serial device")
+                .arg(m_commPort);
         throw CommError(reason.toStdString(), {OpenFailure::Cause::Missing, QString(), reason});
     }
     OpenFailure failure;
     m_lostReason.clear();
     if (!m_line.open(name, *LineSettings::parse(m_settings), &failure)) {
         failure.device = name;
-        throw CommError(
-            QCoreApplication::translate("Form1", "Cannot open %1: %2").arg(name, failure.reason).toStdString(), failure);
+        throw CommError(QCoreApplication::translate("Form1", "Cannot open %1: %2")
+                            .arg(name, failure.reason)
+                            .toStdString(),
+                        failure);
     }
     m_openedName = name;
     emit portOpened();

@@ -53,18 +53,19 @@ QString describeOpenFailure(const OpenFailure &failure, const QString &settingsF
         break;
     case OpenFailure::Cause::Busy:
         hint = QCoreApplication::translate(
-            "Form1",
-            "Another program holds the port, such as a terminal program, ModemManager or "
-            "brltty. Close that program (or stop the service), then try again.");
+            "Form1", "Another program holds the port, such as a terminal program, ModemManager or "
+                     "brltty. Close that program (or stop the service), then try again.");
         break;
     case OpenFailure::Cause::Missing:
-        hint = QCoreApplication::translate("Form1", "The device is not there: the adapter may have been unplugged, or "
-                              "the [PortMap] section of %1 names a device that does not exist. "
-                              "Plug the adapter in, then open the port list to look for it again.")
+        hint = QCoreApplication::translate(
+                   "Form1", "The device is not there: the adapter may have been unplugged, or "
+                            "the [PortMap] section of %1 names a device that does not exist. "
+                            "Plug the adapter in, then open the port list to look for it again.")
                    .arg(QDir::toNativeSeparators(settingsFile));
         break;
     case OpenFailure::Cause::Other:
-        hint = QCoreApplication::translate("Form1", "Check the adapter and its cable, then try again.");
+        hint = QCoreApplication::translate("Form1",
+                                           "Check the adapter and its cable, then try again.");
         break;
     }
     return details.isEmpty() ? hint : details + QStringLiteral("\n\n") + hint;

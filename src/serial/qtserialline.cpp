@@ -18,10 +18,10 @@ void QtSerialLine::onError(QSerialPort::SerialPortError error)
     if (!m_port.isOpen() || (error != QSerialPort::ResourceError &&
                              error != QSerialPort::ReadError && error != QSerialPort::WriteError))
         return;
-    const QString reason =
-        error == QSerialPort::ResourceError
-            ? QCoreApplication::translate("Form1", "the device was removed (%1)").arg(m_port.errorString())
-            : QCoreApplication::translate("Form1", "the device hung up");
+    const QString reason = error == QSerialPort::ResourceError
+                               ? QCoreApplication::translate("Form1", "the device was removed (%1)")
+                                     .arg(m_port.errorString())
+                               : QCoreApplication::translate("Form1", "the device hung up");
     m_port.close(); // at once and without draining: nothing reaches a lost device
     emit lineLost(reason);
 }

@@ -48,14 +48,17 @@ bool read(const QString &fileName, QByteArray *content, QString *errorString)
     }
     if (content->size() > maxFileSize) {
         const qint64 size = file.size();
-        *errorString = size > maxFileSize
-                           ? QCoreApplication::translate("Form1", "it is %1 bytes long, and a setup file is at most "
-                                            "%2 bytes")
-                                 .arg(size)
-                                 .arg(maxFileSize)
-                           : QCoreApplication::translate("Form1", "it holds more than %1 bytes, the most a setup "
-                                            "file can hold")
-                                 .arg(maxFileSize);
+        *errorString =
+            size > maxFileSize
+                ? QCoreApplication::translate("Form1",
+                                              "it is %1 bytes long, and a setup file is at most "
+                                              "%2 bytes")
+                      .arg(size)
+                      .arg(maxFileSize)
+                : QCoreApplication::translate("Form1",
+                                              "it holds more than %1 bytes, the most a setup "
+                                              "file can hold")
+                      .arg(maxFileSize);
         content->clear();
         return false;
     }

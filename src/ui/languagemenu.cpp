@@ -43,9 +43,10 @@ void addLanguageMenu(ToolsMenu &tools, const QString &settingsFile, const QStrin
                     return;
                 }
                 if (Language::resolve(code) != current)
-                    QMessageBox::information(tools.window(), LanguageMenu::tr("Language"),
-                                             LanguageMenu::tr("The window changes its language when the program "
-                                                "starts again."));
+                    QMessageBox::information(
+                        tools.window(), LanguageMenu::tr("Language"),
+                        LanguageMenu::tr("The window changes its language when the program "
+                                         "starts again."));
             });
     }
 }

@@ -140,8 +140,7 @@ MainWindow::MainWindow(Form1 &form, QWidget *parent) : QWidget(parent), m_form(f
             grid->addWidget(rowLabel, row + 1, 0);
             for (int octet = 0; octet < 4; ++octet) {
                 QLineEdit *box = lineEdit(*form.addressBoxes[row * 4 + octet], network);
-                box->setAccessibleName(
-                    tr("%1 %2").arg(rowLabels[row]->caption()).arg(octet + 1));
+                box->setAccessibleName(tr("%1 %2").arg(rowLabels[row]->caption()).arg(octet + 1));
                 box->setMinimumWidth(40);
                 grid->addWidget(box, row + 1, octet + 1);
                 if (octet == 0)

@@ -15,8 +15,8 @@ struct Session
 {
     QByteArrayList sent;
     QByteArray savedFile;
-    QString readCaption;  // "Read data", as the window shows it
-    QString statusLog;    // the status log after the write
+    QString readCaption; // "Read data", as the window shows it
+    QString statusLog;   // the status log after the write
 };
 
 // Reads the simulated device, edits a few fields, writes them back, saves a setup file
