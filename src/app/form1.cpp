@@ -117,6 +117,21 @@ bool Form1::Form_QueryUnload()
            "before it works again."));
 }
 
+std::optional<Outcome> Form1::clickAndWait(CommandButton &button, Outcome::Operation operation)
+{
+    std::optional<Outcome> ended;
+    const QMetaObject::Connection connection =
+        connect(this, &Form1::operationFinished, this, [&](const Outcome &outcome) {
+            if (outcome.operation == operation && !ended)
+                ended = outcome;
+        });
+    button.click();
+    while (!ended && !m_loop.isInterrupted())
+        m_loop.runUntil(m_loop.nowMs() + 100);
+    disconnect(connection);
+    return ended;
+}
+
 void Form1::Form_Unload()
 {
     m_unloading = true;

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <optional>
 
 class EventLoop;
 class FirmwareUpdate;
@@ -277,6 +278,10 @@ public:
     void beginPortOperation();
     // Announces how an operation ended.
     void finishOperation(const Outcome &outcome) { emit operationFinished(outcome); }
+    // Clicks the button and runs the event loop until the operation reports how it ended;
+    // nothing when the loop was interrupted first (the program is shutting down). An update
+    // keeps running on the timers after its click has returned, and ends here too.
+    std::optional<Outcome> clickAndWait(CommandButton &button, Outcome::Operation operation);
     void finishOperation(Outcome::Operation operation, Outcome::Result result,
                          const QString &reason = QString())
     {

@@ -76,17 +76,7 @@ Outcome HeadlessDevice::run(CommandButton &button, Outcome::Operation operation)
     if (m_stopped)
         return Outcome::of(operation, Outcome::Result::Cancelled,
                            QCoreApplication::translate("HeadlessDevice", "it was stopped"));
-    std::optional<Outcome> ended;
-    const QMetaObject::Connection connection =
-        connect(&m_form, &Form1::operationFinished, this, [&](const Outcome &outcome) {
-            if (outcome.operation == operation && !ended)
-                ended = outcome;
-        });
-    button.click();
-    while (!ended && !m_loop.isInterrupted())
-        m_loop.runUntil(m_loop.nowMs() + 100);
-    disconnect(connection);
-    if (ended)
+    if (const std::optional<Outcome> ended = m_form.clickAndWait(button, operation))
         return *ended;
     return Outcome::of(operation, Outcome::Result::Cancelled,
                        QCoreApplication::translate("HeadlessDevice", "it was stopped"));

@@ -101,19 +101,7 @@ bool DeviceSession::checkPort(QString *reason)
 
 Outcome DeviceSession::run(CommandButton &button, Outcome::Operation operation)
 {
-    std::optional<Outcome> ended;
-    const QMetaObject::Connection connection =
-        connect(&m_form, &Form1::operationFinished, this, [&](const Outcome &outcome) {
-            if (outcome.operation == operation && !ended)
-                ended = outcome;
-        });
-    button.click();
-    // The update's loader wait and transfer run on the window's timers after the click
-    // has returned; every way they end reports here.
-    while (!ended && !m_loop.isInterrupted())
-        m_loop.runUntil(m_loop.nowMs() + 100);
-    disconnect(connection);
-    if (ended)
+    if (const std::optional<Outcome> ended = m_form.clickAndWait(button, operation))
         return *ended;
     return Outcome::of(operation, Outcome::Result::Cancelled,
                        QStringLiteral("the program is shutting down"));
