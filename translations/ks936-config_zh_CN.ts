@@ -636,15 +636,15 @@
     </message>
     <message>
         <source>The window and %1 hold the same settings.</source>
-        <translation>窗口与 %1 的设置相同。</translation>
+        <translation>窗口与%1的设置相同。</translation>
     </message>
     <message>
         <source>1 field differs between the window and %1.</source>
-        <translation>窗口与 %1 有 1 项不同。</translation>
+        <translation>窗口与%1有 1 项不同。</translation>
     </message>
     <message>
         <source>%1 fields differ between the window and %2.</source>
-        <translation>窗口与 %2 有 %1 项不同。</translation>
+        <translation>窗口与%2有 %1 项不同。</translation>
     </message>
 </context>
 <context>
@@ -698,7 +698,7 @@
     </message>
     <message>
         <source>What the APRS checks found in %1</source>
-        <translation>APRS 检查在 %1 中发现的问题</translation>
+        <translation>APRS 检查在%1中发现的问题</translation>
     </message>
     <message>
         <source>Use &quot;%1&quot;</source>
@@ -1433,6 +1433,106 @@ sudo modprobe %1</translation>
         <source>a problem was found</source>
         <translation>发现问题</translation>
     </message>
+    <message>
+        <source>serial %1</source>
+        <translation>串口 %1</translation>
+    </message>
+    <message>
+        <source>USB %1, a chip this check does not know</source>
+        <translation>USB %1，本检查不认识的芯片</translation>
+    </message>
+    <message>
+        <source>brltty, the braille display service, takes some USB serial adapters for itself. If you use no braille display, remove it (on Debian and Ubuntu):
+sudo apt-get remove brltty
+Otherwise keep its udev rules away from adapters by hiding its rule file, then plug the adapter in again:
+sudo ln -s /dev/null /etc/udev/rules.d/85-brltty.rules</source>
+        <translation>brltty（盲文显示器服务）会占用某些 USB 串口适配器。如果不用盲文显示器，请卸载它（Debian 和 Ubuntu）：
+sudo apt-get remove brltty
+否则请屏蔽它的 udev 规则文件，让它不再碰适配器，然后重新插入适配器：
+sudo ln -s /dev/null /etc/udev/rules.d/85-brltty.rules</translation>
+    </message>
+    <message>
+        <source>ModemManager probes newly plugged USB serial adapters for a modem. Stop it for now:
+sudo systemctl stop ModemManager
+</source>
+        <translation>ModemManager 会探测新插入的 USB 串口适配器是否为调制解调器。先暂时停止它：
+sudo systemctl stop ModemManager
+</translation>
+    </message>
+    <message>
+        <source>If you use no modem, keep it stopped:
+sudo systemctl disable ModemManager</source>
+        <translation>如果不用调制解调器，请让它保持停止：
+sudo systemctl disable ModemManager</translation>
+    </message>
+    <message>
+        <source>To keep it away from this adapter for good, put this line into /etc/udev/rules.d/99-serial-adapter-no-modemmanager.rules:
+ATTRS{idVendor}==&quot;%1&quot;, ATTRS{idProduct}==&quot;%2&quot;, ENV{ID_MM_DEVICE_IGNORE}=&quot;1&quot;
+then load it and plug the adapter in again:
+sudo udevadm control --reload-rules</source>
+        <translation>要让它永远不碰这个适配器，请把下面这一行写入 /etc/udev/rules.d/99-serial-adapter-no-modemmanager.rules：
+ATTRS{idVendor}==&quot;%1&quot;, ATTRS{idProduct}==&quot;%2&quot;, ENV{ID_MM_DEVICE_IGNORE}=&quot;1&quot;
+然后加载规则并重新插入适配器：
+sudo udevadm control --reload-rules</translation>
+    </message>
+    <message>
+        <source>a program</source>
+        <translation>某个程序</translation>
+    </message>
+    <message>
+        <source>held by %1 (pid %2)</source>
+        <translation>被 %1（进程号 %2）占用</translation>
+    </message>
+    <message>
+        <source>Close %1, then try again.</source>
+        <translation>请关闭 %1，然后重试。</translation>
+    </message>
+    <message>
+        <source>no other program holds it</source>
+        <translation>没有其他程序占用</translation>
+    </message>
+    <message>
+        <source>no program that could be looked at holds it; 1 process of another user could not be looked at</source>
+        <translation>可查看的程序都没有占用；另有 1 个其他用户的进程无法查看</translation>
+    </message>
+    <message>
+        <source>no program that could be looked at holds it; %1 processes of other users could not be looked at</source>
+        <translation>可查看的程序都没有占用；另有 %1 个其他用户的进程无法查看</translation>
+    </message>
+    <message>
+        <source>group %1, mode %2</source>
+        <translation>组 %1，权限 %2</translation>
+    </message>
+    <message>
+        <source>%1; this user may use it</source>
+        <translation>%1；当前用户可以使用</translation>
+    </message>
+    <message>
+        <source>%1: only its owner may use it</source>
+        <translation>%1：只有其所有者可以使用</translation>
+    </message>
+    <message>
+        <source>%1: %2 is in group %3, but this login started before joining it</source>
+        <translation>%1：%2 已在组 %3 中，但本次登录早于加入该组</translation>
+    </message>
+    <message>
+        <source>Log out and log in again (a new terminal is not enough).</source>
+        <translation>请注销后重新登录（只开新终端不够）。</translation>
+    </message>
+    <message>
+        <source>%1: %2 is not in group %3</source>
+        <translation>%1：%2 不在组 %3 中</translation>
+    </message>
+    <message>
+        <source>Join the group, then log out and log in again:
+sudo usermod -aG %1 %2</source>
+        <translation>请加入该组，然后注销并重新登录：
+sudo usermod -aG %1 %2</translation>
+    </message>
+    <message>
+        <source>the adapter&apos;s chip cannot be read here; the driver each chip needs:</source>
+        <translation>此处无法读取适配器的芯片；各芯片所需的驱动：</translation>
+    </message>
 </context>
 <context>
     <name>PortCheckDialog</name>
@@ -1781,7 +1881,7 @@ sudo modprobe %1</translation>
     </message>
     <message>
         <source>%1 box %2</source>
-        <translation>%1 第 %2 框</translation>
+        <translation>%1第 %2 框</translation>
     </message>
 </context>
 <context>

@@ -3,6 +3,7 @@
 #include "diagnostics/portreport.h"
 #include "diagnostics/systemview.h"
 
+#include <QCoreApplication>
 #include <QString>
 
 // Looks at serial ports from the outside and says what keeps one from opening: another
@@ -11,6 +12,8 @@
 // nodes and the group file) and needs no privileges; it never opens a port.
 class PortCheck
 {
+    Q_DECLARE_TR_FUNCTIONS(PortCheck)
+
 public:
     explicit PortCheck(SystemRoots roots = SystemRoots(),
                        UserIdentity user = UserIdentity::current());

@@ -204,7 +204,10 @@ PositionDialog::PositionDialog(const QString &text, int fieldLimit, QWidget *par
         m_commentLeft = readingLabel(QStringLiteral("commentLeft"), this);
         row->addWidget(m_comment, 1);
         row->addWidget(m_commentLeft);
-        lower->addRow(tr("Co&mment"), row);
+        // A row of a layout gets no buddy of its own: the label's shortcut needs one.
+        auto *label = new QLabel(tr("Co&mment"), this);
+        label->setBuddy(m_comment);
+        lower->addRow(label, row);
     }
     m_preview = new QLineEdit(this);
     m_preview->setObjectName(QStringLiteral("preview"));
