@@ -137,6 +137,12 @@ void TestTranslations::everyTextIsTranslated()
                       sourceFolders() + QStringList{QStringLiteral("-ts"), fresh});
     QVERIFY(lupdate.waitForFinished(120000));
     QCOMPARE(lupdate.exitCode(), 0);
+    // A tr() outside any class or namespace has no context: lupdate leaves its text out,
+    // so no check below could see that it is never translated.
+    const QString warnings = QString::fromUtf8(lupdate.readAllStandardError() +
+                                               lupdate.readAllStandardOutput());
+    QVERIFY2(!warnings.contains(QLatin1String("cannot be called without context")),
+             qPrintable(warnings));
     const QList<Message> found = readTs(fresh, &error);
     QVERIFY2(error.isEmpty(), qPrintable(error));
     QVERIFY(!found.isEmpty());
