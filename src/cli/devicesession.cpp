@@ -27,8 +27,8 @@ void printStatusLines(const QString &text)
 } // namespace
 
 DeviceSession::DeviceSession(const QString &port, bool echoStatusLog)
-    : m_echoStatusLog(echoStatusLog),
-      m_form({m_loop, m_line, m_dialogs, QCoreApplication::applicationDirPath(), systemSerialPorts,
+    : m_echoStatusLog(echoStatusLog), m_line(createSystemSerialLine()),
+      m_form({m_loop, *m_line, m_dialogs, QCoreApplication::applicationDirPath(), systemSerialPorts,
               portSettingsFile(port), isComName(port) ? QString() : port}),
       m_port(port)
 {

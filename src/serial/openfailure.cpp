@@ -5,33 +5,50 @@
 
 #include <cerrno>
 
-#ifdef Q_OS_UNIX
+#ifdef Q_OS_WIN
+#include <QCoreApplication>
+
+#include <windows.h>
+#else
 #include <unistd.h>
 #endif
 
+#ifdef Q_OS_WIN
+OpenFailure::Cause OpenFailure::classifyWindowsError(unsigned long error)
+{
+    switch (error) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_DEV_NOT_EXIST:
+    case ERROR_DEVICE_NOT_CONNECTED:
+        return Cause::Missing;
+    case ERROR_ACCESS_DENIED:
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_BUSY:
+        return Cause::Busy;
+    default:
+        return Cause::Other;
+    }
+}
+#else
 OpenFailure::Cause OpenFailure::classify(QSerialPort::SerialPortError error, const QString &device)
 {
     switch (error) {
     case QSerialPort::DeviceNotFoundError:
         return Cause::Missing;
     case QSerialPort::PermissionError:
-#ifdef Q_OS_UNIX
         // Qt gives PermissionError for a denied open (EACCES), for a device opened
         // exclusively elsewhere (EBUSY) and for a lock file held by another program.
         if (::access(QFile::encodeName(device).constData(), R_OK | W_OK) != 0 && errno == EACCES)
             return Cause::PermissionDenied;
         return Cause::Busy;
-#else
-        // Windows refuses access to a port that another program has open.
-        Q_UNUSED(device)
-        return Cause::Busy;
-#endif
     case QSerialPort::OpenError: // already open through this very line
         return Cause::Busy;
     default:
         return Cause::Other;
     }
 }
+#endif
 
 QString describeOpenFailure(const OpenFailure &failure, const QString &settingsFile)
 {
@@ -50,15 +67,29 @@ QString describeOpenFailure(const OpenFailure &failure, const QString &settingsF
             "sudo usermod -aG dialout $USER");
         break;
     case OpenFailure::Cause::Busy:
+#ifdef Q_OS_WIN
+        hint = QCoreApplication::translate(
+            "OpenFailure", "Another program holds the port, such as a terminal program or "
+                           "another copy of this program. Close that program, then try again.");
+#else
         hint = QStringLiteral(
             "Another program holds the port, such as a terminal program, ModemManager or "
             "brltty. Close that program (or stop the service), then try again.");
+#endif
         break;
     case OpenFailure::Cause::Missing:
+#ifdef Q_OS_WIN
+        // COM n is the system's own here: no [PortMap] section is read.
+        Q_UNUSED(settingsFile)
+        hint = QCoreApplication::translate(
+            "OpenFailure", "The device is not there: the adapter may have been unplugged. Plug "
+                           "it in, then open the port list to look for it again.");
+#else
         hint = QStringLiteral("The device is not there: the adapter may have been unplugged, or "
                               "the [PortMap] section of %1 names a device that does not exist. "
                               "Plug the adapter in, then open the port list to look for it again.")
                    .arg(QDir::toNativeSeparators(settingsFile));
+#endif
         break;
     case OpenFailure::Cause::Other:
         hint = QStringLiteral("Check the adapter and its cable, then try again.");

@@ -1,7 +1,11 @@
 #pragma once
 
-#include <QSerialPort>
 #include <QString>
+#include <QtGlobal>
+
+#ifndef Q_OS_WIN
+#include <QSerialPort>
+#endif
 
 // Why a serial port did not open: the cause picks the advice given to the user, the
 // reason is the system's own words.
@@ -22,7 +26,13 @@ struct OpenFailure
     // Sorts a QSerialPort error out of an open of `device`. Qt reports a refused
     // device and one held by another program alike, so the device's permissions
     // tell them apart.
+#ifdef Q_OS_WIN
+    // Sorts a Win32 error out of an open of a COM port. Windows gives ERROR_ACCESS_DENIED
+    // alike for a port another program holds and for one the user may not use.
+    static Cause classifyWindowsError(unsigned long error);
+#else
     static Cause classify(QSerialPort::SerialPortError error, const QString &device);
+#endif
 };
 
 // The details shown under a "port did not open" message: what went wrong, in the

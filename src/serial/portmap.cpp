@@ -3,8 +3,13 @@
 #include "serial/inifile.h"
 
 #include <QFileInfo>
-#include <QSerialPortInfo>
 #include <QSet>
+
+#ifdef Q_OS_WIN
+#include "serial/winserialports.h"
+#else
+#include <QSerialPortInfo>
+#endif
 
 #include <algorithm>
 
@@ -25,6 +30,9 @@ QString devicePath(const QString &path)
 
 QList<SystemPort> systemSerialPorts()
 {
+#ifdef Q_OS_WIN
+    return windowsSerialPorts();
+#else
     QList<SystemPort> ports;
     const auto infos = QSerialPortInfo::availablePorts();
     for (const QSerialPortInfo &info : infos) {
@@ -42,6 +50,7 @@ QList<SystemPort> systemSerialPorts()
         ports << port;
     }
     return ports;
+#endif
 }
 
 PortMap::PortMap(QString settingsFile, Enumerator enumerate)

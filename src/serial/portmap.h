@@ -14,7 +14,8 @@ struct SystemPort
     bool usb = false;    // USB and ACM adapters are numbered first
 };
 
-// The serial devices of this machine, as QSerialPortInfo reports them.
+// The serial devices of this machine, as QSerialPortInfo reports them (on Windows, as
+// the registry lists them).
 QList<SystemPort> systemSerialPorts();
 
 // Turns the program's port numbers (COM1, COM2, ...) into system ports. On Windows COM n

@@ -1,7 +1,7 @@
 #include "app/form1.h"
 #include "app/settingslocation.h"
 #include "platform/qteventloop.h"
-#include "serial/qtserialline.h"
+#include "serial/systemserialline.h"
 #include "ui/mainwindow.h"
 #include "ui/qtuserdialogs.h"
 
@@ -61,13 +61,13 @@ int main(int argc, char *argv[])
     QGuiApplication::setDesktopFileName(QStringLiteral(KS936_APP_ID));
 
     QtEventLoop loop;
-    QtSerialLine line;
+    const std::unique_ptr<SerialLine> line = createSystemSerialLine();
     QtUserDialogs dialogs;
     const QString programFolder = QApplication::applicationDirPath();
     const QString settingsFile = SettingsLocation::portSettingsFile(
         programFolder, QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation),
         QStringLiteral(KS936_APP_ID ".desktop"));
-    Form1 form({loop, line, dialogs, programFolder, systemSerialPorts, settingsFile});
+    Form1 form({loop, *line, dialogs, programFolder, systemSerialPorts, settingsFile});
     form.Form_Load();
 
     MainWindow window(form);

@@ -8,7 +8,9 @@
 #include <QFile>
 #include <QtTest>
 
+#ifndef Q_OS_WIN
 #include <unistd.h>
+#endif
 
 class TestStartup : public QObject
 {
@@ -199,6 +201,8 @@ void TestStartup::settingsLocation_data()
     QTest::addColumn<bool>("beside");
     QTest::newRow("writable folder: beside the program") << "writable" << true;
     QTest::newRow("installed copy: the user's folder") << "installed" << false;
+    QTest::newRow("installed by the Windows installer: the user's folder")
+        << "installed-windows" << false;
     QTest::newRow("folder that is not there: the user's folder") << "missing" << false;
     QTest::newRow("read-only folder: the user's folder") << "read-only" << false;
 }
@@ -217,9 +221,15 @@ void TestStartup::settingsLocation()
         QVERIFY(writeFile(root.filePath("share/applications/org.example.test.desktop"),
                           "[Desktop Entry]\n"));
     }
+    if (programFolder == "installed-windows")
+        QVERIFY(writeFile(QDir(bin).filePath(SettingsLocation::windowsUninstaller()), "MZ"));
     if (programFolder == "read-only") {
+#ifdef Q_OS_WIN
+        QSKIP("Windows reports a folder as writable whatever its access rights say");
+#else
         if (::geteuid() == 0)
             QSKIP("root may write into any folder, so no folder is read-only for this test");
+#endif
         QVERIFY(QFile::setPermissions(bin, QFile::ReadOwner | QFile::ExeOwner));
     }
     const QString chosen =
