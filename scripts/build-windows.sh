@@ -40,12 +40,16 @@ scripts/install-deps.sh g++-mingw-w64-x86-64-posix ninja-build qt6-base-dev-tool
 # --- Qt for Windows -------------------------------------------------------------------
 
 # Modules left out are ones the programs do not use; tablet events need a source folder
-# that Debian's repackaged source lacks.
+# that Debian's repackaged source lacks. OpenGL is off with its dynamic variant named too:
+# with only the feature off, the Windows plugin still expects dynamic OpenGL. Without
+# HarfBuzz, text is laid out without OpenType shaping, which Latin and Chinese text do not
+# need, and the build is five minutes shorter.
 qt_features=(
-    -DFEATURE_sql=OFF -DFEATURE_network=OFF -DFEATURE_dbus=OFF -DFEATURE_opengl=OFF
+    -DFEATURE_sql=OFF -DFEATURE_network=OFF -DFEATURE_dbus=OFF -DINPUT_opengl=no
+    -DFEATURE_opengl=OFF -DFEATURE_opengl_dynamic=OFF -DFEATURE_dynamicgl=OFF
     -DFEATURE_vulkan=OFF -DFEATURE_printsupport=OFF -DFEATURE_concurrent=OFF
     -DFEATURE_xml=OFF -DFEATURE_tabletevent=OFF -DFEATURE_direct2d=OFF
-    -DFEATURE_jpeg=OFF -DFEATURE_gif=OFF
+    -DFEATURE_jpeg=OFF -DFEATURE_gif=OFF -DFEATURE_harfbuzz=OFF
 )
 
 have_deb_src() {

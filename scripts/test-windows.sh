@@ -93,6 +93,10 @@ for port in COM14:device COM15:hangup COM16:cli; do
 done
 wineserver -k
 wineserver -w
+# From here one Wine server (and the services it starts, which read the ports declared
+# above) stays up for the whole run, with no pipe of any test program open.
+wineserver -p
+attempt services wine cmd /c exit
 echo "  ready in $(($(date +%s) - start)) s"
 
 echo "== Unit tests under Wine"
@@ -101,7 +105,12 @@ start_hangup_sim() { start_sim hangup --hang-up-after-lines 1; }
 start_hangup_sim
 # The tests find Qt's and the compiler's DLLs through WINEPATH, and Qt's plugins beside
 # its DLLs.
-export WINEPATH="$(winepath -w "$qt/bin");$(winepath -w "$mingw_runtime");$(winepath -w "$mingw_threads")"
+windows_path() { # Wine's drive Z: is the root folder
+    local path
+    path=$(realpath "$1")
+    echo "Z:${path//\//\\}"
+}
+export WINEPATH="$(windows_path "$qt/bin");$(windows_path "$mingw_runtime");$(windows_path "$mingw_threads")"
 export KS936_TEST_DEVICE_PORT=COM14 KS936_TEST_HANGUP_PORT=COM15
 test_jobs=$(nproc)
 if ! (cd "$out" && ctest -j"$test_jobs" --output-on-failure >"$work/ctest.log" 2>&1); then
