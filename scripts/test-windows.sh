@@ -121,6 +121,7 @@ if ! (cd "$out" && ctest -j"$test_jobs" --output-on-failure >"$work/ctest.log" 2
     start_hangup_sim # the hang-up simulator has ended once it dropped its line
     if ! (cd "$out" && ctest --rerun-failed --output-on-failure >"$work/ctest.log" 2>&1); then
         cat "$work/ctest.log" >&2
+        grep -h -B2 -A2 "^FAIL" "$out"/tests/tst_*.txt >&2 || true
         exit 1
     fi
 fi

@@ -18,6 +18,7 @@ namespace {
 // Numbers a [PortMap] entry can name and the port list shows.
 const int highestListedPort = 16;
 
+#ifndef Q_OS_WIN
 // The path with symbolic links resolved (/dev/serial/by-id/... gives /dev/ttyUSB0), or
 // the path itself when it does not resolve.
 QString devicePath(const QString &path)
@@ -25,6 +26,7 @@ QString devicePath(const QString &path)
     const QString canonical = QFileInfo(path).canonicalFilePath();
     return canonical.isEmpty() ? path : canonical;
 }
+#endif
 
 } // namespace
 
