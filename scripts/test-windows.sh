@@ -14,7 +14,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 repo=$PWD
 
-scripts/install-deps.sh wine wine64 xvfb xauth x11-utils imagemagick
+scripts/install-deps.sh wine wine64 xvfb xauth x11-utils imagemagick unzip
 scripts/build-windows.sh --tests
 
 # The simulator and the Linux ks936-cli to compare with (scripts/test.sh builds them too).
@@ -95,7 +95,7 @@ wineserver -k
 wineserver -w
 # From here one Wine server (and the services it starts, which read the ports declared
 # above) stays up for the whole run, with no pipe of any test program open.
-wineserver -p
+wineserver -p >"$work/wineserver.log" 2>&1
 attempt services wine cmd /c exit
 echo "  ready in $(($(date +%s) - start)) s"
 

@@ -24,4 +24,3 @@ add_custom_target(ks936-windows-icon DEPENDS ${KS936_WINDOWS_ICON})
 
 set(KS936_WINDOWS_RESOURCE ${PROJECT_BINARY_DIR}/ks936-config.rc)
 configure_file(${CMAKE_CURRENT_LIST_DIR}/ks936-config.rc.in ${KS936_WINDOWS_RESOURCE} @ONLY)
-set_source_files_properties(${KS936_WINDOWS_RESOURCE} PROPERTIES OBJECT_DEPENDS ${KS936_WINDOWS_ICON})
