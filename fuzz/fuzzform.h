@@ -46,11 +46,15 @@ struct HeadlessForm
     Form1 form;
 
     explicit HeadlessForm(const QString &port = QString())
-        : form(Form1::Platform{loop, line, dialogs, folder(), [port] {
+        : form(Form1::Platform{loop, line, dialogs, folder(),
+                               [port] {
                                    return port.isEmpty()
                                               ? QList<SystemPort>()
                                               : QList<SystemPort>{{port, QString(), true}};
-                               }})
+                               },
+                               QString(), QString(),
+                               // No look at the machine, whose ports these are not.
+                               [](const QString &) { return QString(); }})
     {
         if (!port.isEmpty())
             line.openablePorts.insert(port);

@@ -9,6 +9,7 @@
 //         update against the device model, whose loader refuses block (mode >> 3) once
 
 #include "devicelink.h"
+#include "firmware/firmwareupdate.h"
 #include "fuzzform.h"
 
 #include "firmware/firmwareimage.h"
@@ -105,9 +106,7 @@ void checkOpenRom(const QByteArray &file)
     Form1 &form = window.form;
     FakeDialogs &dialogs = window.dialogs;
     const QByteArray earlier(5000, 'e');
-    form.abRomFile = earlier;
-    form.lRomLen = std::int32_t(earlier.size());
-    form.abRomImage = FirmwareImage::padded(earlier);
+    form.firmware().setImage(earlier);
 
     dialogs.fileAnswers.enqueue(path);
     try {
@@ -120,23 +119,25 @@ void checkOpenRom(const QByteArray &file)
     if (file.size() <= FirmwareImage::maxFileLength) {
         FUZZ_CHECK(dialogs.messages.isEmpty(),
                    QStringLiteral("Open ROM showed %1").arg(shown(dialogs.messages.join('|'))));
-        FUZZ_CHECK(form.abRomFile == file && form.lRomLen == file.size(),
+        FUZZ_CHECK(form.firmware().abRomFile() == file && form.firmware().lRomLen() == file.size(),
                    QStringLiteral("Open ROM holds %1 bytes (length %2) of a %3-byte file")
-                       .arg(form.abRomFile.size())
-                       .arg(form.lRomLen)
+                       .arg(form.firmware().abRomFile().size())
+                       .arg(form.firmware().lRomLen())
                        .arg(file.size()));
-        FUZZ_CHECK(form.abRomImage == FirmwareImage::padded(file),
+        FUZZ_CHECK(form.firmware().abRomImage() == FirmwareImage::padded(file),
                    QStringLiteral("Open ROM's image is not the padded file"));
-        FUZZ_CHECK(form.ProgressBar1.maximum() == FirmwareImage::blockCount(form.lRomLen),
+        FUZZ_CHECK(form.ProgressBar1.maximum() ==
+                       FirmwareImage::blockCount(form.firmware().lRomLen()),
                    QStringLiteral("progress bar range %1 for %2 blocks")
                        .arg(form.ProgressBar1.maximum())
-                       .arg(FirmwareImage::blockCount(form.lRomLen)));
+                       .arg(FirmwareImage::blockCount(form.firmware().lRomLen())));
     } else {
         FUZZ_CHECK(dialogs.messages.size() == 1 && dialogs.messages[0].contains(path),
                    QStringLiteral("refusing a %1-byte file showed %2")
                        .arg(file.size())
                        .arg(shown(dialogs.messages.join('|'))));
-        FUZZ_CHECK(form.abRomFile == earlier && form.lRomLen == earlier.size(),
+        FUZZ_CHECK(form.firmware().abRomFile() == earlier &&
+                       form.firmware().lRomLen() == earlier.size(),
                    QStringLiteral("a refused file replaced the image loaded before"));
     }
 }

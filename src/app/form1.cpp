@@ -2,6 +2,7 @@
 
 #include "app/settingsfields.h"
 #include "app/settingslocation.h"
+#include "diagnostics/portcheck.h"
 #include "platform/eventloop.h"
 #include "platform/userdialogs.h"
 #include "serial/serialline.h"
@@ -10,6 +11,7 @@
 #include <QScopeGuard>
 
 const QString Form1::caption = QStringLiteral("Zandrel KS936 aprs config");
+const QString Form1::rememberedDeviceKey = QStringLiteral("device");
 
 Form1::Form1(const Platform &platform, QObject *parent)
     : QObject(parent), MSComm1(platform.line,
@@ -25,8 +27,12 @@ Form1::Form1(const Platform &platform, QObject *parent)
       m_settingsFile(!platform.settingsFile.isEmpty()
                          ? platform.settingsFile
                          : QDir(platform.programFolder).filePath(SettingsLocation::fileName())),
-      m_portMap(m_settingsFile, platform.systemPorts), m_fixedPort(platform.fixedPort)
+      m_portMap(m_settingsFile, platform.systemPorts), m_fixedPort(platform.fixedPort),
+      m_checkPort(platform.checkPort ? platform.checkPort : [](const QString &device) {
+          return PortCheck().explainOpenFailure(device);
+      })
 {
+    connectFirmwareUpdate();
     Command7.setEnabled(false);
     // A real log holds a few lines, a loaded setup file at most 64 KiB; a device that
     // repeats a status line without end must not make it grow without end.
@@ -58,10 +64,7 @@ Form1::Form1(const Platform &platform, QObject *parent)
     // A line begun before the port opened (the last line of a loaded setup file, a line
     // an earlier operation cut short) is no part of what the device sends next: a
     // "freq save" appended to it would go unseen, and a good write read as failed.
-    connect(&MSComm1, &MSComm::portOpened, this, [this] {
-        sRxLine.clear();
-        bTextOperation = 0;
-    });
+    connect(&MSComm1, &MSComm::portOpened, this, [this] { sRxLine.clear(); });
     // A loss can be noticed in the middle of a handler's own output; it is answered as an
     // event of its own once that handler has returned or waits.
     connect(&MSComm1, &MSComm::lineLost, this, [this](const QString &reason) {
@@ -88,10 +91,24 @@ void Form1::dispatch(const std::function<void()> &handler)
     }
 }
 
-void Form1::openPortForText()
+void Form1::beginPortOperation()
 {
-    MSComm1.setPortOpen(true);
-    bTextOperation = 1;
+    MSComm1.clearLostReason();
+}
+
+Outcome Form1::failureOutcome(Outcome::Operation operation, const std::exception &error) const
+{
+    Outcome failed =
+        Outcome::of(operation, Outcome::Result::SendFailed, QString::fromStdString(error.what()));
+    const auto *commError = dynamic_cast<const CommError *>(&error);
+    if (commError && commError->openFailure()) {
+        failed.result = Outcome::Result::PortNotOpened;
+        failed.openFailure = commError->openFailure();
+    } else if (!MSComm1.lostReason().isEmpty()) {
+        failed.result = Outcome::Result::LineLost;
+        failed.reason = MSComm1.lostReason();
+    }
+    return failed;
 }
 
 bool Form1::Form_QueryUnload()
@@ -120,11 +137,6 @@ void Form1::Form_Load()
     Combo1.setText(ReadINI(QStringLiteral("PortSet"), QStringLiteral("par5"), portSettingsFile()));
     MSComm1.setPortOpen(false);
 
-    // From here on a failing step is skipped and start-up goes on with the next one.
-    probePorts();
-
-    SettingsFields::fillLists(*this);
-
     // The number written from the fourth character on ("COM12" gives 12).
     const QString afterCom = Combo1.text().mid(3).trimmed();
     int digits = 0;
@@ -132,6 +144,17 @@ void Form1::Form_Load()
         ++digits;
     bool isNumber = false;
     const int saved = afterCom.left(digits).toInt(&isNumber);
+    // The remembered port is the adapter it stood for, whatever name the system gives it
+    // now.
+    if (isNumber && Combo1.text().startsWith(QLatin1String("COM")))
+        m_portMap.hold(saved,
+                       ReadINI(QStringLiteral("PortSet"), rememberedDeviceKey, portSettingsFile()));
+
+    // From here on a failing step is skipped and start-up goes on with the next one.
+    probePorts();
+
+    SettingsFields::fillLists(*this);
+
     if (isNumber) {
         try {
             MSComm1.setCommPort(saved);

@@ -2,6 +2,7 @@
 
 #include "app/commondialog.h"
 #include "app/controls.h"
+#include "app/outcome.h"
 #include "app/timercontrol.h"
 #include "serial/mscomm.h"
 #include "serial/portmap.h"
@@ -15,6 +16,7 @@
 #include <functional>
 
 class EventLoop;
+class FirmwareUpdate;
 class SerialLine;
 class UserDialogs;
 
@@ -57,12 +59,18 @@ public:
         // A device path given instead of a port choice (the command-line companion's
         // --port /dev/ttyUSB0): it is COM1 and the only port; the port map is not asked.
         QString fixedPort = QString();
+        // What a look at the system finds out about a device that did not open (who
+        // holds it, the user's groups, the adapter), added to the failure's details; an
+        // empty device asks what is plugged in. When unset, the system is looked at.
+        std::function<QString(const QString &device)> checkPort = {};
     };
 
     explicit Form1(const Platform &platform, QObject *parent = nullptr);
     ~Form1() override;
 
     static const QString caption; // the window's title
+    // Beside the port name in [PortSet]: the stable name of the device it stood for.
+    static const QString rememberedDeviceKey;
 
     // Runs a handler as the window runs every event: a window that closes during the
     // handler's wait ends it quietly.
@@ -203,31 +211,16 @@ public:
     std::uint8_t bFreqSaved = 0;
     std::uint8_t bWifiOk = 0;
     std::uint8_t bEeramReset = 0;
-    // firmware image and transfer
-    std::int32_t lRomLen = 0;
-    QByteArray abRomFile;
-    QByteArray abRomImage;
-    std::int32_t lBlockNo = 0;
-    QByteArray abBlock = QByteArray(2049, '\0');
-    std::uint8_t bLoaderReady = 0;
-    std::int32_t lTryCount = 0;
-    // -- firmware update: members added for the update live here --
-    std::int64_t lLastLoaderReplyMs = 0; // when the loader last answered during a transfer
-    std::uint8_t bUpdateStarting = 0;    // "update" is resetting the device into its loader
-    std::uint8_t bTransferStarted = 0;   // the header went out in answer to an update's probe
-    // A read, write, WiFi or restart press opened the port: the device speaks text, and a
-    // loader reply can only be a stale byte. Cleared whenever the port opens again.
-    std::uint8_t bTextOperation = 0;
+    // The firmware update: the image, its counters and its phase.
+    FirmwareUpdate &firmware() const { return *m_firmware; }
     // From the press of "update" until its transfer ends, fails or its loader wait gives up:
     // neither the image nor the port may change hands meanwhile.
     bool updateUnderWay() const;
     // From the header on: blocks are going out, and the device holds part of an image.
-    bool transferUnderWay() const { return bTransferStarted == 1 || lBlockNo > 0; }
+    bool transferUnderWay() const;
     // While an update is under way, says so and why the press changes nothing, and returns
     // true; the caller then ends at once.
     bool updateRefuses(const QString &why);
-    // Opens the port for a read, write, WiFi or restart press.
-    void openPortForText();
     // What a press that would use the port during an update is told.
     static const QString portHeldByUpdate;
 
@@ -273,6 +266,21 @@ public:
 
     // The port-settings file PortSet.ini.
     QString portSettingsFile() const { return m_settingsFile; }
+    // COM1 to COM16 and the devices they stand for, as the last look found them.
+    const PortMap &portMap() const { return m_portMap; }
+    // An operation that uses the port begins: a loss noted during an earlier one is no
+    // part of it.
+    void beginPortOperation();
+    // Announces how an operation ended.
+    void finishOperation(const Outcome &outcome) { emit operationFinished(outcome); }
+    void finishOperation(Outcome::Operation operation, Outcome::Result result,
+                         const QString &reason = QString())
+    {
+        finishOperation(Outcome::of(operation, result, reason));
+    }
+    // The outcome of a serial failure that ended an operation: a port that did not open,
+    // the device gone away, or output the port refused.
+    Outcome failureOutcome(Outcome::Operation operation, const std::exception &error) const;
     // Lists the ports COM1 to COM16 that open, each with a tooltip naming its device,
     // after one look at the system's serial devices. Leaves the port number at the last
     // one tried.
@@ -295,13 +303,18 @@ public:
 signals:
     // The dispatcher is examining this line (the receive path calls it after every byte).
     void lineDispatched(const QString &line);
-    // A firmware update has ended: with its last block handed to the port (true), or
-    // failed to start, given up waiting for the loader, or stalled (false).
-    void updateFinished(bool completed);
+    // The receive event took these bytes from the line (after the hex record has them).
+    void bytesReceived(const QByteArray &bytes);
+    // The device went away while the port was open; the status log has said so.
+    void connectionLost(const QString &reason);
+    // An operation the user started has ended: read, write, Apply, restart, the update,
+    // Open ROM, Save file or Load file.
+    void operationFinished(const Outcome &outcome);
 
 private:
-    // A running update meets the loss of its line.
-    void firmwareLineLost();
+    // The window's side of the firmware update: its progress in Label2, the progress bar
+    // and Text3, and its end in the operation's outcome.
+    void connectFirmwareUpdate();
     // WriteINI's work: false, with a line in the status log, when the file was not written.
     bool writeIniKey(const QString &section, const QString &key, const QString &value,
                      const QString &fileName);
@@ -312,6 +325,8 @@ private:
     QString m_settingsFile;
     PortMap m_portMap;
     QString m_fixedPort;
+    std::function<QString(const QString &device)> m_checkPort;
     bool m_unloading = false;
-    int m_handlersRunning = 0; // dispatched handlers under way, nested ones included
+    int m_handlersRunning = 0;            // dispatched handlers under way, nested ones included
+    FirmwareUpdate *m_firmware = nullptr; // a child object: it lives as long as the window
 };

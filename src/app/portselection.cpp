@@ -39,12 +39,22 @@ void Form1::WriteCommSet(const QString &PortNo, const QString &BaudRate, const Q
                          const QString &Parity, const QString &Databits, const QString &FlowControl,
                          const QString &InBuff, const QString &OutBuff)
 {
-    const std::pair<const char *, QString> keys[] = {
-        {"par5", PortNo},   {"par4", BaudRate},    {"par1", StopBits}, {"par3", Parity},
-        {"par2", Databits}, {"par0", FlowControl}, {"InBuff", InBuff}, {"OutBuff", OutBuff}};
+    // The port name alone would stand for another adapter once the system numbers its
+    // devices differently: the device it stands for now is remembered beside it.
+    const std::pair<QString, QString> keys[] = {
+        {QStringLiteral("par5"), PortNo},
+        {rememberedDeviceKey, m_portMap.stableName(MSComm1.CommPort())},
+        {QStringLiteral("par4"), BaudRate},
+        {QStringLiteral("par1"), StopBits},
+        {QStringLiteral("par3"), Parity},
+        {QStringLiteral("par2"), Databits},
+        {QStringLiteral("par0"), FlowControl},
+        {QStringLiteral("InBuff"), InBuff},
+        {QStringLiteral("OutBuff"), OutBuff}};
     for (const auto &[key, value] : keys) {
-        if (!writeIniKey(QStringLiteral("PortSet"), QString::fromLatin1(key), value,
-                         portSettingsFile()))
+        if (key == rememberedDeviceKey && value.isEmpty())
+            continue; // a [PortMap] entry, or no device: nothing to remember
+        if (!writeIniKey(QStringLiteral("PortSet"), key, value, portSettingsFile()))
             return; // the other keys would fail the same way
     }
 }
@@ -109,8 +119,14 @@ void Form1::Combo1_DropDown()
 QString Form1::failureDetails(const std::exception &error) const
 {
     const auto *commError = dynamic_cast<const CommError *>(&error);
-    if (commError && commError->openFailure())
-        return describeOpenFailure(*commError->openFailure(), portSettingsFile());
+    if (commError && commError->openFailure()) {
+        const OpenFailure &failure = *commError->openFailure();
+        const QString details = describeOpenFailure(failure, portSettingsFile());
+        // The system's reason and the general advice stay first; what a look at the
+        // system found out about this very device follows.
+        const QString found = m_checkPort(failure.device);
+        return found.isEmpty() ? details : details + QStringLiteral("\n\n") + found;
+    }
     if (!MSComm1.lostReason().isEmpty())
         return lineLossNote(MSComm1.lostReason());
     return QString();

@@ -34,6 +34,7 @@ void Form1::MSComm1_OnComm()
     const qsizetype recordRoom = maxRecordLength - Text1.text().size();
     if (recordRoom > 0)
         Text1.appendText(QString::fromLatin1(bytes.left(recordRoom / 2).toHex().toUpper()));
+    emit bytesReceived(bytes);
 
     // Line building: LF is ignored, CR ends the line, every other byte is appended as
     // the character of the same code; the dispatcher sees the line after every byte.
@@ -56,7 +57,7 @@ void Form1::MSComm1_OnComm()
 void Form1::MSComm1_LineLost(const QString &reason)
 {
     Text29.appendLine(lineLossNote(reason));
-    firmwareLineLost();
+    emit connectionLost(reason);
 }
 
 QString Form1::lineLossNote(const QString &reason) const

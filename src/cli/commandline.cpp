@@ -3,6 +3,8 @@
 #include <QCommandLineParser>
 #include <QRegularExpression>
 
+#include <utility>
+
 namespace {
 
 struct Switches
@@ -41,6 +43,9 @@ const CommandInfo commands[] = {
     {"wifi", CliRequest::Command::Wifi, nullptr, true},
     {"restart", CliRequest::Command::Restart, nullptr, true},
     {"flash", CliRequest::Command::Flash, "IMAGE", true},
+    {"doctor", CliRequest::Command::Doctor, nullptr, false},
+    {"check", CliRequest::Command::Check, "FILE", false},
+    {"passcode", CliRequest::Command::Passcode, "CALLSIGN", false},
 };
 
 // COM1 to COM16, as the window offers them, or a path to a serial device.
@@ -95,15 +100,18 @@ CliCommandLine::Outcome CliCommandLine::parse(const QStringList &arguments)
     }
     if (!positional.isEmpty())
         return fail(QStringLiteral("unexpected argument \"%1\"").arg(positional.constFirst()));
+    if (request.command == CliRequest::Command::Passcode)
+        request.callsign = std::exchange(request.file, QString());
 
     // Each option belongs to the commands that use it.
     using C = CliRequest::Command;
+    const bool mayNamePort = info->needsPort || request.command == C::Doctor;
     const struct
     {
         const QCommandLineOption &option;
         bool allowed;
     } belonging[] = {
-        {switches.port, info->needsPort},
+        {switches.port, mayNamePort},
         {switches.output, request.command == C::Read},
         {switches.json, request.command == C::Read},
         {switches.ssid, request.command == C::Wifi},
@@ -119,7 +127,7 @@ CliCommandLine::Outcome CliCommandLine::parse(const QStringList &arguments)
                 QStringLiteral("%1 takes no --%2").arg(name, entry.option.names().constLast()));
     }
 
-    if (info->needsPort) {
+    if (mayNamePort && (info->needsPort || parser.isSet(switches.port))) {
         if (!parser.isSet(switches.port))
             return fail(QStringLiteral("%1 needs --port").arg(name));
         request.port = parser.value(switches.port);
@@ -176,7 +184,10 @@ QString CliCommandLine::helpText()
         "                              (the same 21 lines, the same bytes) to FILE, or to\n"
         "                              standard output when FILE is missing or \"-\".\n"
         "  write FILE --port P         \"Load file\" of FILE, then \"Write data\". Succeeds\n"
-        "                              only when the device acknowledges with \"freq save\".\n"
+        "                              only when every setting was sent and the device\n"
+        "                              acknowledges with \"freq save\". A value holding a\n"
+        "                              character beyond Latin-1 cannot be sent: its field\n"
+        "                              and the character are named, and the status is 1.\n"
         "  wifi --ssid S --pass PASSWORD --port P\n"
         "                              \"Apply\": sends the WiFi name and password; the device\n"
         "                              restarts once it has acknowledged them.\n"
@@ -187,6 +198,21 @@ QString CliCommandLine::helpText()
         "                              \"Open ROM\" of IMAGE, then \"update\": the device's\n"
         "                              settings are reset, it restarts into its loader and\n"
         "                              takes the image block by block.\n"
+        "  doctor [--port P]           Check the port P, or every serial device when P is\n"
+        "                              not given, without opening it: whether another\n"
+        "                              program holds it (and which), whether this user may\n"
+        "                              use it, the adapter's USB ids, chip and driver, or\n"
+        "                              that no serial adapter is plugged in. Prints what it\n"
+        "                              found and what to do.\n"
+        "  check FILE                  Reads FILE as \"Load file\" does and prints what the\n"
+        "                              APRS checks find in its settings, one finding per\n"
+        "                              line: \"field: severity: text\", where the field is\n"
+        "                              named as the window labels it and the severity is\n"
+        "                              \"warning\" or \"note\". A value that would settle a\n"
+        "                              finding ends its line as (suggested: \"VALUE\").\n"
+        "                              Nothing is sent to a device.\n"
+        "  passcode CALLSIGN           Prints the APRS-IS passcode of CALLSIGN; its -SSID\n"
+        "                              and the case of its letters do not matter.\n"
         "\n"
         "Options:\n"
         "  -p, --port P                COM1 to COM16, mapped as the window maps it (the\n"
@@ -211,8 +237,10 @@ QString CliCommandLine::helpText()
         "                              (default: ks936-settings-DATE-TIME.ini in the current\n"
         "                              folder).\n"
         "  --boot-wait SECONDS         flash --keep-settings: how long to wait for the device\n"
-        "                              to answer after the update (default 60). Each try is\n"
-        "                              a \"Read data\" of up to about 40 seconds.\n"
+        "                              to answer after the update (default 60). It is tried\n"
+        "                              once a second (a try that gets no answer is a \"Read\n"
+        "                              data\" of up to about 40 seconds), a COM name looked\n"
+        "                              up again each time.\n"
         "  -v, --verbose               Copy the window's status log to standard error.\n"
         "  -h, --help                  Show this help and exit.\n"
         "  --version                   Show the version and exit.\n"
@@ -222,7 +250,11 @@ QString CliCommandLine::helpText()
         "\n"
         "Exit status:\n"
         "  0  success\n"
-        "  1  the device did not answer or did not acknowledge (or the update failed)\n"
+        "  1  the device did not answer or did not acknowledge (or the update failed);\n"
+        "     check: at least one warning (notes alone give 0)\n"
         "  2  usage error, or a file that cannot be read or written\n"
-        "  3  the port could not be opened\n");
+        "  3  the port could not be opened\n"
+        "\n"
+        "doctor exits with 0 when every port it checked looks usable and 1 when it found a\n"
+        "problem.\n");
 }

@@ -13,12 +13,16 @@ struct CliRequest
         Write,
         Wifi,
         Restart,
-        Flash
+        Flash,
+        Doctor,
+        Check,
+        Passcode
     };
 
     Command command = Command::Ports;
-    QString port;      // COMn or a device path
-    QString file;      // write: the setup file; flash: the firmware image
+    QString port;      // COMn or a device path (doctor: empty for every device)
+    QString file;      // write, check: the setup file; flash: the firmware image
+    QString callsign;  // passcode
     QString output;    // read: where the setup file goes; empty or "-": standard output
     bool json = false; // read: the fields as a JSON object instead of a setup file
     QString ssid;      // wifi

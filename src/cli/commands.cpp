@@ -1,10 +1,13 @@
 #include "cli/commands.h"
 
+#include "cli/aprscommands.h"
 #include "cli/console.h"
 #include "cli/devicesession.h"
+#include "cli/doctorcommand.h"
 #include "cli/flashprogress.h"
 #include "cli/settingsjson.h"
 #include "firmware/firmwareimage.h"
+#include "firmware/firmwareupdate.h"
 #include "serial/portmap.h"
 #include "setupfile/setupfileformat.h"
 #include "setupfile/setupfilestorage.h"
@@ -12,8 +15,10 @@
 #include <QDateTime>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QJsonDocument>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -57,6 +62,61 @@ bool writeOutput(const QString &output, const QByteArray &bytes, const QString &
     return false;
 }
 
+ExitStatus exitStatusOf(const Outcome &outcome)
+{
+    switch (outcome.result) {
+    case Outcome::Result::Success:
+        return ExitStatus::Success;
+    case Outcome::Result::PortNotOpened:
+        return ExitStatus::PortNotOpened;
+    case Outcome::Result::Refused:
+    case Outcome::Result::FileError:
+        return ExitStatus::UsageError;
+    default:
+        return ExitStatus::NoAnswer;
+    }
+}
+
+// What went wrong, in one line, for a message that names the command first.
+QString failureText(const Outcome &outcome, const QString &port)
+{
+    using R = Outcome::Result;
+    using O = Outcome::Operation;
+    const QString lost = outcome.result == R::LineLost
+                             ? QStringLiteral("the connection was lost (%1)").arg(outcome.reason)
+                             : QString();
+    if (outcome.operation == O::Update)
+        return QStringLiteral("the update on %1 did not complete: %2")
+            .arg(port, lost.isEmpty() ? outcome.reason : lost);
+    const bool settings = outcome.operation == O::Write || outcome.operation == O::Wifi;
+    switch (outcome.result) {
+    case R::Success:
+        return QString();
+    case R::PortNotOpened:
+        return QStringLiteral("the port cannot be opened: %1").arg(outcome.reason);
+    case R::SettingsLeftOut:
+        return QStringLiteral("not every setting was sent to the device on %1; left out: %2")
+            .arg(port, outcome.leftOut.join(QStringLiteral("; ")));
+    case R::NotAcknowledged:
+    case R::LineLost:
+        if (settings) {
+            const QString text =
+                outcome.operation == O::Wifi
+                    ? QStringLiteral("the device on %1 did not acknowledge the WiFi settings")
+                    : QStringLiteral("the device on %1 did not acknowledge the settings");
+            return lost.isEmpty() ? text.arg(port) : text.arg(port) + QStringLiteral(": ") + lost;
+        }
+        if (!lost.isEmpty())
+            return QStringLiteral("the device on %1 did not answer: %2").arg(port, lost);
+        break;
+    case R::NoAnswer:
+        return QStringLiteral("the device on %1 did not answer").arg(port);
+    default:
+        break;
+    }
+    return outcome.reason;
+}
+
 // A file that "Load file" would apply only in part is refused before any of it is
 // sent: every setting the write sends must have its line.
 bool isCompleteSetupFile(const QString &path, QString *reason)
@@ -82,10 +142,11 @@ bool isCompleteSetupFile(const QString &path, QString *reason)
 
 ExitStatus listPorts()
 {
-    DeviceSession session{QString()};
+    // A fresh window's start-up has looked at the system's devices and numbered them.
+    DeviceSession session{QStringLiteral("COM1")};
     Form1 &form = session.form();
-    const QList<SystemPort> systemPorts = systemSerialPorts();
-    const PortMap portMap(form.portSettingsFile(), [&] { return systemPorts; });
+    const PortMap &portMap = form.portMap();
+    const QList<SystemPort> systemPorts = portMap.lastSeen();
     const QStringList listed = form.Combo1.items(); // the ports start-up could open
     int found = 0;
     for (int n = 1; n <= 16; ++n) {
@@ -126,25 +187,24 @@ ExitStatus readCommand(const CliRequest &request)
     DeviceSession session(request.port, request.verbose);
     if (!portOpens(session, QStringLiteral("read")))
         return ExitStatus::PortNotOpened;
-    if (!session.readSettings()) {
-        session.reportFailure(
-            QStringLiteral("read: the device on %1 did not answer").arg(session.portName()));
-        return ExitStatus::NoAnswer;
+    const Outcome read = session.readSettings();
+    if (!read.succeeded()) {
+        session.reportFailure(QStringLiteral("read: ") + failureText(read, session.portName()));
+        return exitStatusOf(read);
     }
     if (request.json) {
         const QByteArray json = QJsonDocument(settingsAsJson(session.form())).toJson();
         return writeOutput(request.output, json, QStringLiteral("read")) ? ExitStatus::Success
                                                                          : ExitStatus::UsageError;
     }
-    if (!toStandardOutput(request.output)) {
-        return session.saveSetupFile(request.output) ? ExitStatus::Success : ExitStatus::UsageError;
-    }
+    if (!toStandardOutput(request.output))
+        return exitStatusOf(session.saveSetupFile(request.output));
     // "Save file" writes a file; standard output gets that file's bytes.
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("setup.ini"));
     QByteArray content;
     QString reason;
-    if (!folder.isValid() || !session.saveSetupFile(path) ||
+    if (!folder.isValid() || !session.saveSetupFile(path).succeeded() ||
         !SetupFileStorage::read(path, &content, &reason)) {
         Console::message(QStringLiteral("read: cannot make the setup file in a temporary folder"));
         return ExitStatus::UsageError;
@@ -164,13 +224,13 @@ ExitStatus writeCommand(const CliRequest &request)
     DeviceSession session(request.port, request.verbose);
     if (!portOpens(session, QStringLiteral("write")))
         return ExitStatus::PortNotOpened;
-    if (!session.loadSetupFile(request.file))
-        return ExitStatus::UsageError;
-    if (!session.writeSettings()) {
-        session.reportFailure(
-            QStringLiteral("write: the device on %1 did not acknowledge the settings")
-                .arg(session.portName()));
-        return ExitStatus::NoAnswer;
+    const Outcome loaded = session.loadSetupFile(request.file);
+    if (!loaded.succeeded())
+        return exitStatusOf(loaded);
+    const Outcome written = session.writeSettings();
+    if (!written.succeeded()) {
+        session.reportFailure(QStringLiteral("write: ") + failureText(written, session.portName()));
+        return exitStatusOf(written);
     }
     return ExitStatus::Success;
 }
@@ -205,11 +265,10 @@ ExitStatus wifiCommand(const CliRequest &request)
     }
     if (!portOpens(session, QStringLiteral("wifi")))
         return ExitStatus::PortNotOpened;
-    if (!session.applyWifi(request.ssid, request.password)) {
-        session.reportFailure(QStringLiteral("wifi: the device on %1 did not acknowledge the WiFi "
-                                             "settings")
-                                  .arg(session.portName()));
-        return ExitStatus::NoAnswer;
+    const Outcome applied = session.applyWifi(request.ssid, request.password);
+    if (!applied.succeeded()) {
+        session.reportFailure(QStringLiteral("wifi: ") + failureText(applied, session.portName()));
+        return exitStatusOf(applied);
     }
     return ExitStatus::Success;
 }
@@ -219,10 +278,14 @@ ExitStatus restartCommand(const CliRequest &request)
     DeviceSession session(request.port, request.verbose);
     if (!portOpens(session, QStringLiteral("restart")))
         return ExitStatus::PortNotOpened;
-    return session.restart() ? ExitStatus::Success : ExitStatus::NoAnswer;
+    const Outcome restarted = session.restart();
+    if (!restarted.succeeded())
+        session.reportFailure(QStringLiteral("restart: ") +
+                              failureText(restarted, session.portName()));
+    return exitStatusOf(restarted);
 }
 
-bool runUpdate(DeviceSession &session)
+Outcome runUpdate(DeviceSession &session)
 {
     FlashProgress progress(session.form(), Console::errorIsTerminal());
     return session.update();
@@ -239,6 +302,43 @@ QString defaultSettingsFile()
     return QDir::current().absoluteFilePath(name);
 }
 
+// After an update the device starts its new firmware, and its adapter may come back under
+// another device name. It is read once a second (a read that gets no answer takes longer)
+// until it answers or the time is up; a COM name is looked up again before every try. A
+// failed try's messages would repeat at every try: they are summed up once per ten.
+bool waitForTheDevice(DeviceSession &session, int seconds)
+{
+    constexpr int tryIntervalMs = 1000;
+    constexpr int triesPerSummary = 10;
+    // The monotonic clock: a wall clock set by the network meanwhile moves no deadline.
+    const QDeadlineTimer deadline(std::chrono::seconds{seconds});
+    session.holdMessages(true);
+    const auto released = qScopeGuard([&] { session.holdMessages(false); });
+    QStringList lastFailure;
+    for (int tries = 1;; ++tries) {
+        QElapsedTimer thisTry;
+        thisTry.start();
+        session.lookForPortsAgain();
+        const Outcome read = session.readSettings();
+        if (read.succeeded())
+            return true;
+        lastFailure = session.takeHeldMessages();
+        if (lastFailure.isEmpty())
+            lastFailure << failureText(read, session.portName());
+        const bool timeUp = deadline.hasExpired();
+        if (tries % triesPerSummary == 0 || timeUp) {
+            Console::message(QStringLiteral("flash: no answer after %1 %2; the last said: %3")
+                                 .arg(tries)
+                                 .arg(tries == 1 ? QStringLiteral("try") : QStringLiteral("tries"))
+                                 .arg(lastFailure.join(QStringLiteral(" / "))));
+        }
+        if (timeUp)
+            return false;
+        session.wait(int(
+            std::clamp<qint64>(tryIntervalMs - thisTry.elapsed(), 0, deadline.remainingTime())));
+    }
+}
+
 ExitStatus flashKeepingSettings(const CliRequest &request, DeviceSession &session)
 {
     const QString kept = QDir::toNativeSeparators(
@@ -252,12 +352,14 @@ ExitStatus flashKeepingSettings(const CliRequest &request, DeviceSession &sessio
     };
 
     Console::message(QStringLiteral("flash: step 1 of 4: reading the settings"));
-    if (!session.readSettings()) {
-        failed(1, QStringLiteral("the device on %1 did not answer; nothing was changed")
-                      .arg(session.portName()));
-        return ExitStatus::NoAnswer;
+    const Outcome read = session.readSettings();
+    if (!read.succeeded()) {
+        failed(
+            1,
+            QStringLiteral("%1; nothing was changed").arg(failureText(read, session.portName())));
+        return exitStatusOf(read);
     }
-    if (!session.saveSetupFile(kept)) {
+    if (!session.saveSetupFile(kept).succeeded()) {
         failed(1, QStringLiteral("the settings could not be kept; nothing was changed"));
         return ExitStatus::UsageError;
     }
@@ -265,20 +367,16 @@ ExitStatus flashKeepingSettings(const CliRequest &request, DeviceSession &sessio
     Console::message(QStringLiteral("flash: the settings are kept in %1").arg(kept));
 
     Console::message(QStringLiteral("flash: step 2 of 4: the update"));
-    if (!runUpdate(session)) {
-        failed(2, QStringLiteral("the update did not complete, and its reset may have erased "
-                                 "the device's settings; they are kept in %1: %2")
-                      .arg(kept, writeBack));
-        return ExitStatus::NoAnswer;
+    const Outcome updated = runUpdate(session);
+    if (!updated.succeeded()) {
+        failed(2, QStringLiteral("%1, and its reset may have erased the device's settings; they "
+                                 "are kept in %2: %3")
+                      .arg(failureText(updated, session.portName()), kept, writeBack));
+        return exitStatusOf(updated);
     }
 
     Console::message(QStringLiteral("flash: step 3 of 4: waiting for the device to answer"));
-    // The monotonic clock: a wall clock set by the network meanwhile moves no deadline.
-    const QDeadlineTimer deadline(std::chrono::seconds(request.bootWaitSeconds));
-    bool answered = false;
-    while (!answered && !deadline.hasExpired())
-        answered = session.readSettings();
-    if (!answered) {
+    if (!waitForTheDevice(session, request.bootWaitSeconds)) {
         failed(3, QStringLiteral("the device did not answer within %1 seconds of the update; "
                                  "its settings are kept in %2: %3")
                       .arg(request.bootWaitSeconds)
@@ -287,11 +385,14 @@ ExitStatus flashKeepingSettings(const CliRequest &request, DeviceSession &sessio
     }
 
     Console::message(QStringLiteral("flash: step 4 of 4: writing the settings back"));
-    if (!session.loadSetupFile(kept) || !session.writeSettings()) {
-        failed(4, QStringLiteral("the device did not acknowledge the settings; they are kept "
-                                 "in %1: %2")
-                      .arg(kept, writeBack));
-        return ExitStatus::NoAnswer;
+    Outcome restored = session.loadSetupFile(kept);
+    if (restored.succeeded())
+        restored = session.writeSettings();
+    if (!restored.succeeded()) {
+        failed(4, QStringLiteral("%1; the settings are kept in %2: %3")
+                      .arg(failureText(restored, session.portName()), kept, writeBack));
+        return exitStatusOf(restored) == ExitStatus::UsageError ? ExitStatus::UsageError
+                                                                : ExitStatus::NoAnswer;
     }
     Console::message(QStringLiteral("flash: done, the settings are back. A setup file holds no "
                                     "WiFi name and password: if the update erased them, set "
@@ -303,13 +404,15 @@ ExitStatus flashCommand(const CliRequest &request)
 {
     DeviceSession session(request.port, request.verbose);
     Form1 &form = session.form();
-    if (!session.openImage(request.file))
+    const Outcome opened = session.openImage(request.file);
+    if (!opened.succeeded())
         return ExitStatus::UsageError;
-    if (form.lRomLen < FirmwareImage::minFileLength) {
+    const std::int32_t length = form.firmware().lRomLen();
+    if (length < FirmwareImage::minFileLength) {
         Console::message(QStringLiteral("flash: \"%1\" holds %2 bytes; a firmware image holds at "
                                         "least %3")
                              .arg(QDir::toNativeSeparators(request.file))
-                             .arg(form.lRomLen)
+                             .arg(length)
                              .arg(FirmwareImage::minFileLength));
         return ExitStatus::UsageError;
     }
@@ -317,10 +420,10 @@ ExitStatus flashCommand(const CliRequest &request)
         return ExitStatus::PortNotOpened;
     if (request.keepSettings)
         return flashKeepingSettings(request, session);
-    if (!runUpdate(session)) {
-        session.reportFailure(
-            QStringLiteral("flash: the update on %1 did not complete").arg(session.portName()));
-        return ExitStatus::NoAnswer;
+    const Outcome updated = runUpdate(session);
+    if (!updated.succeeded()) {
+        session.reportFailure(QStringLiteral("flash: ") + failureText(updated, session.portName()));
+        return exitStatusOf(updated);
     }
     return ExitStatus::Success;
 }
@@ -343,6 +446,12 @@ ExitStatus runCommand(const CliRequest &request)
         return restartCommand(request);
     case C::Flash:
         return flashCommand(request);
+    case C::Doctor:
+        return doctorCommand(request);
+    case C::Check:
+        return checkCommand(request);
+    case C::Passcode:
+        return passcodeCommand(request);
     }
     return ExitStatus::UsageError;
 }

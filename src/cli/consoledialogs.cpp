@@ -19,7 +19,12 @@ QString oneLine(const QString &text)
 
 void ConsoleDialogs::message(const QString &text, const QString &details)
 {
-    ++m_messageCount;
+    if (m_holding) {
+        m_held << (details.isEmpty()
+                       ? oneLine(text)
+                       : QStringLiteral("%1 (%2)").arg(oneLine(text), oneLine(details)));
+        return;
+    }
     Console::message(oneLine(text));
     if (!details.isEmpty())
         Console::progress(QStringLiteral("  %1\n").arg(oneLine(details)));

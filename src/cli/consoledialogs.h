@@ -3,6 +3,9 @@
 #include "platform/userdialogs.h"
 
 #include <QString>
+#include <QStringList>
+
+#include <utility>
 
 // The window's dialogs on a console: a message box becomes a line on standard error,
 // and a file dialog answers with the path given on the command line.
@@ -11,8 +14,11 @@ class ConsoleDialogs : public UserDialogs
 public:
     // The answer of the next file dialog; it is used once.
     void answerNextFileDialog(const QString &path) { m_nextFile = path; }
-    // Message boxes shown so far, so a caller sees whether a step reported a failure.
-    int messageCount() const { return m_messageCount; }
+    // While held, messages are kept instead of shown: a step tried again and again is
+    // reported once, in summary, by its caller.
+    void holdMessages(bool hold) { m_holding = hold; }
+    // The messages kept since the last take, each with its details.
+    QStringList takeHeldMessages() { return std::exchange(m_held, QStringList()); }
 
     void message(const QString &text, const QString &details = QString()) override;
     // Nothing waits for an answer on a console: the question is shown and answered No.
@@ -21,5 +27,6 @@ public:
 
 private:
     QString m_nextFile;
-    int m_messageCount = 0;
+    bool m_holding = false;
+    QStringList m_held;
 };

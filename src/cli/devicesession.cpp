@@ -9,6 +9,8 @@
 #include <QDir>
 #include <QStandardPaths>
 
+#include <optional>
+
 namespace {
 
 bool isComName(const QString &port)
@@ -92,74 +94,75 @@ bool DeviceSession::checkPort(QString *reason)
     return true;
 }
 
-bool DeviceSession::readSettings()
+Outcome DeviceSession::run(CommandButton &button, Outcome::Operation operation)
 {
-    m_form.Command6.click();
-    return m_form.bReadEnd == 1;
+    std::optional<Outcome> ended;
+    const QMetaObject::Connection connection =
+        connect(&m_form, &Form1::operationFinished, this, [&](const Outcome &outcome) {
+            if (outcome.operation == operation && !ended)
+                ended = outcome;
+        });
+    button.click();
+    // The update's loader wait and transfer run on the window's timers after the click
+    // has returned; every way they end reports here.
+    while (!ended && !m_loop.isInterrupted())
+        m_loop.runUntil(m_loop.nowMs() + 100);
+    disconnect(connection);
+    if (ended)
+        return *ended;
+    return Outcome::of(operation, Outcome::Result::Cancelled,
+                       QStringLiteral("the program is shutting down"));
 }
 
-bool DeviceSession::saveSetupFile(const QString &path)
+Outcome DeviceSession::readSettings()
 {
-    const int messagesBefore = m_dialogs.messageCount();
+    return run(m_form.Command6, Outcome::Operation::Read);
+}
+
+Outcome DeviceSession::saveSetupFile(const QString &path)
+{
     m_dialogs.answerNextFileDialog(path);
-    m_form.Command5.click();
-    return m_dialogs.messageCount() == messagesBefore;
+    return run(m_form.Command5, Outcome::Operation::SaveFile);
 }
 
-bool DeviceSession::loadSetupFile(const QString &path)
+Outcome DeviceSession::loadSetupFile(const QString &path)
 {
-    const int messagesBefore = m_dialogs.messageCount();
     m_dialogs.answerNextFileDialog(path);
-    m_form.Command4.click();
-    return m_dialogs.messageCount() == messagesBefore;
+    return run(m_form.Command4, Outcome::Operation::LoadFile);
 }
 
-bool DeviceSession::writeSettings()
+Outcome DeviceSession::writeSettings()
 {
-    m_form.Command7.click();
-    return m_form.bFreqSaved == 1;
+    return run(m_form.Command7, Outcome::Operation::Write);
 }
 
-bool DeviceSession::applyWifi(const QString &ssid, const QString &password)
+Outcome DeviceSession::applyWifi(const QString &ssid, const QString &password)
 {
     m_form.Text34.setText(ssid);
     m_form.Text33.setText(password);
-    m_form.Command8.click();
-    // The handler clears its flag; its outcome stays in the status log.
-    return m_form.Text29.text().contains(QLatin1String("WIFI Write complete"));
+    return run(m_form.Command8, Outcome::Operation::Wifi);
 }
 
-bool DeviceSession::restart()
+Outcome DeviceSession::restart()
 {
-    const int messagesBefore = m_dialogs.messageCount();
-    m_form.Command9.click();
-    return m_dialogs.messageCount() == messagesBefore;
+    return run(m_form.Command9, Outcome::Operation::Restart);
 }
 
-bool DeviceSession::openImage(const QString &path)
+Outcome DeviceSession::openImage(const QString &path)
 {
-    const int messagesBefore = m_dialogs.messageCount();
     m_dialogs.answerNextFileDialog(path);
-    m_form.Command1.click();
-    return m_dialogs.messageCount() == messagesBefore;
+    return run(m_form.Command1, Outcome::Operation::OpenImage);
 }
 
-bool DeviceSession::update()
+Outcome DeviceSession::update()
 {
-    bool finished = false;
-    bool completed = false;
-    const QMetaObject::Connection connection =
-        connect(&m_form, &Form1::updateFinished, this, [&](bool done) {
-            finished = true;
-            completed = done;
-        });
-    m_form.Command2.click();
-    // The loader wait and the transfer run on the window's timers; every way they end
-    // (completion, give-up, stall) reports here.
-    while (!finished && !m_loop.isInterrupted())
-        m_loop.runUntil(m_loop.nowMs() + 100);
-    disconnect(connection);
-    return completed;
+    return run(m_form.Command2, Outcome::Operation::Update);
+}
+
+void DeviceSession::lookForPortsAgain()
+{
+    if (isComName(m_port))
+        m_form.Combo1.dropDown();
 }
 
 void DeviceSession::reportFailure(const QString &message)

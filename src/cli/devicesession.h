@@ -10,9 +10,9 @@
 #include <QTemporaryDir>
 
 // The window model with the real event loop and serial line, no widget: each step is
-// the window's own handler, run as a click runs it. A step reports whether it reached
-// its goal; what went wrong has already been said on standard error (the window's
-// message boxes) or is said by the caller.
+// the window's own handler, run as a click runs it, and returns the operation's outcome.
+// The window's message boxes have gone to standard error meanwhile; the caller says the
+// rest.
 class DeviceSession : public QObject
 {
     Q_OBJECT
@@ -30,15 +30,22 @@ public:
     // reason names the port and the system's error.
     bool checkPort(QString *reason);
 
-    bool readSettings();                     // "Read data": the device sent all of them
-    bool saveSetupFile(const QString &path); // "Save file"
-    bool loadSetupFile(const QString &path); // "Load file"
-    bool writeSettings();                    // "Write data": acknowledged with "freq save"
-    bool applyWifi(const QString &ssid, const QString &password); // "Apply": acknowledged
-    bool restart();                      // "restart": both commands went out
-    bool openImage(const QString &path); // "Open ROM"
-    // "update", then the event loop runs until the update completes or fails.
-    bool update();
+    Outcome readSettings();                                          // "Read data"
+    Outcome saveSetupFile(const QString &path);                      // "Save file"
+    Outcome loadSetupFile(const QString &path);                      // "Load file"
+    Outcome writeSettings();                                         // "Write data"
+    Outcome applyWifi(const QString &ssid, const QString &password); // "Apply"
+    Outcome restart();                                               // "restart"
+    Outcome openImage(const QString &path);                          // "Open ROM"
+    // "update"; the event loop runs until the update completes or fails.
+    Outcome update();
+
+    // Opening the port list: the system's serial devices are looked at again, so a COM
+    // name finds its device when it has come back under another name.
+    void lookForPortsAgain();
+    // Message boxes are kept instead of shown while held (see ConsoleDialogs).
+    void holdMessages(bool hold) { m_dialogs.holdMessages(hold); }
+    QStringList takeHeldMessages() { return m_dialogs.takeHeldMessages(); }
 
     // A failure message, followed by the window's status log as it stands (unless it is
     // being copied already), where the window shows what went wrong in its own words.
@@ -48,6 +55,8 @@ public:
     void wait(int ms);
 
 private:
+    // Clicks the button and runs the loop until the operation reports how it ended.
+    Outcome run(CommandButton &button, Outcome::Operation operation);
     // The window's PortSet.ini, unless a device path makes the port map needless.
     QString portSettingsFile(const QString &port) const;
 

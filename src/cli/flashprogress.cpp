@@ -3,6 +3,7 @@
 #include "app/form1.h"
 #include "cli/console.h"
 #include "firmware/firmwareimage.h"
+#include "firmware/firmwareupdate.h"
 
 namespace {
 
@@ -11,10 +12,11 @@ constexpr int barWidth = 30;
 } // namespace
 
 FlashProgress::FlashProgress(Form1 &form, bool drawBar, QObject *parent)
-    : QObject(parent), m_form(form), m_drawBar(drawBar)
+    : QObject(parent), m_drawBar(drawBar)
 {
-    connect(&form.Text3, &Control::changed, this, &FlashProgress::loaderWaitChanged);
-    connect(&form.ProgressBar1, &Control::changed, this, &FlashProgress::blocksChanged);
+    connect(&form.firmware(), &FirmwareUpdate::loaderWaitTicked, this,
+            &FlashProgress::loaderWaitTicked);
+    connect(&form.firmware(), &FirmwareUpdate::progress, this, &FlashProgress::blocksSent);
     show(QStringLiteral("resetting the device and restarting it into its loader"), true);
 }
 
@@ -23,22 +25,15 @@ FlashProgress::~FlashProgress()
     Console::endProgressLine();
 }
 
-void FlashProgress::loaderWaitChanged()
+void FlashProgress::loaderWaitTicked(int tick, int lastTick)
 {
-    // Timer1 shows its tick count, " 3/10", while it probes for the loader.
-    const QString counter = m_form.Text3.text().trimmed();
-    if (m_form.lBlockNo != 0 || counter == m_lastWait || !counter.endsWith(QLatin1String("/10")))
-        return;
-    m_lastWait = counter;
-    show(QStringLiteral("waiting for the loader %1").arg(counter), !m_drawBar);
+    show(QStringLiteral("waiting for the loader %1/%2").arg(tick).arg(lastTick), !m_drawBar);
 }
 
-void FlashProgress::blocksChanged()
+void FlashProgress::blocksSent(int sent, int total)
 {
-    const int sent = m_form.lBlockNo;
-    const int total = m_form.ProgressBar1.maximum();
     if (sent <= 0 || total <= 0)
-        return; // no transfer runs: the bar stands full
+        return; // no transfer runs
     const int percent = FirmwareImage::progressPercent(sent, total);
     if (m_drawBar) {
         const int filled = sent * barWidth / total;

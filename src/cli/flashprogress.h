@@ -16,12 +16,10 @@ public:
     ~FlashProgress() override;
 
 private:
-    void loaderWaitChanged();
-    void blocksChanged();
+    void loaderWaitTicked(int tick, int lastTick);
+    void blocksSent(int sent, int total);
     void show(const QString &text, bool keep);
 
-    Form1 &m_form;
     bool m_drawBar;
-    QString m_lastWait;
     int m_lastTenth = -1;
 };

@@ -1,5 +1,6 @@
-// The firmware update: loading the image, bringing the device into its loader, and the
-// block transfer that answers the loader's one-byte replies.
+// The firmware update's phases and every transition between them.
+
+#include "firmware/firmwareupdate.h"
 
 #include "app/form1.h"
 #include "firmware/firmwareimage.h"
@@ -12,96 +13,237 @@ const QString idleCaption = QStringLiteral("update");
 const QString busyCaption = QStringLiteral("update...");
 const QString lineSettings = QStringLiteral("115200,n,8,1");
 
-// The loader wait gives up on this tick of Timer1.
-constexpr std::int32_t lastLoaderTick = 10;
-// A transfer whose loader has been silent this long is over.
-constexpr std::int64_t loaderSilenceLimitMs = 10000;
-
-QByteArray probe()
+// A later press of "update" has taken over: the run it interrupted ends quietly.
+struct Superseded
 {
-    const char bytes[] = {char(0x5F), char(0x00), char(0x00), char(0xF5)};
-    return QByteArray(bytes, sizeof bytes);
+};
+
+} // namespace
+
+const QByteArray FirmwareUpdate::probe = QByteArray::fromHex("5F0000F5");
+
+FirmwareUpdate::FirmwareUpdate(Form1 &form) : QObject(&form), m_form(form) {}
+
+void FirmwareUpdate::setImage(const QByteArray &file)
+{
+    m_lRomLen = std::int32_t(file.size());
+    m_abRomFile = file;
+    m_abRomImage = FirmwareImage::padded(file);
+    m_lBlockNo = 0;
 }
 
-// The reply codes, as their byte stands first in the receive hex record.
-const QString loaderReady = QStringLiteral("E5");
-const QString loaderNextBlock = QStringLiteral("C5");
-const QString loaderBlockAgain = QStringLiteral("55");
-
-// Two spaces, trimmed away by the next received byte, which then stands first.
-void clearReplies(Form1 &form)
+int FirmwareUpdate::blockCount() const
 {
-    form.Text1.setText(QStringLiteral("  "));
+    return FirmwareImage::blockCount(m_lRomLen);
 }
 
-// "Open ROM", "update", the port opener and the port choice: off while blocks go out.
-void setUpdateControlsEnabled(Form1 &form, bool enabled)
+// ---- the press: reset, restart into the loader, and the loader wait ------------------
+
+void FirmwareUpdate::press()
 {
-    form.Command1.setEnabled(enabled);
-    form.Command2.setEnabled(enabled);
-    form.Command3.setEnabled(enabled);
-    form.Combo1.setEnabled(enabled);
+    Form1 &f = m_form;
+    // Blocks are going out (or about to): a second update would take the port from it.
+    if (transferUnderWay() && !m_pressCancels) {
+        f.dialogs().message(QStringLiteral("An update is running: ") + Form1::portHeldByUpdate);
+        emit finished(outcome(Outcome::Result::Refused, QStringLiteral("an update is running")));
+        return;
+    }
+    if (m_lRomLen < FirmwareImage::minFileLength) {
+        f.Text29.setText(QStringLiteral("Please choose fireware\r\n"));
+        f.dialogs().message(QStringLiteral("Please choose fireware"));
+        emit finished(outcome(Outcome::Result::Refused,
+                              QStringLiteral("no firmware image of at least %1 bytes is open")
+                                  .arg(FirmwareImage::minFileLength)));
+        return;
+    }
+    f.Text29.setText(QStringLiteral("Please wait auto update.\r\n") +
+                     FirmwareImage::signPlaced(m_lTryCount) + QStringLiteral("/10"));
+
+    // A press while the device is reset or the loader awaited cancels: the port closes.
+    // A reset wait meets the closed port at its next step; a loader wait ticks on to its
+    // end against it. Once the loader has the header, nothing is left to wait for.
+    if (m_pressCancels) {
+        m_cancelled = true;
+        f.MSComm1.setPortOpen(false);
+        setBusyCaption(false);
+        if (transferUnderWay())
+            end(outcome(Outcome::Result::Cancelled, QStringLiteral("it was cancelled")));
+        return;
+    }
+    // A cancelled loader wait still ticking, or a reset wait that showed its failure: this
+    // press starts over, and the earlier attempt ends here.
+    if (underWay())
+        end(outcome(Outcome::Result::Cancelled, QStringLiteral("a new update was started")));
+    run();
 }
 
-QString progressText(const QString &state, std::int32_t blocksSent, int blockCount)
+void FirmwareUpdate::run()
 {
-    return state + QStringLiteral(" update step:") +
-           QString::number(FirmwareImage::progressPercent(blocksSent, blockCount)) +
-           QLatin1Char('%');
+    Form1 &f = m_form;
+    const int thisRun = ++m_runs;
+    const auto wait = [&](std::int32_t ms) {
+        f.Delay(ms);
+        if (thisRun != m_runs)
+            throw Superseded{};
+        if (!f.MSComm1.lostReason().isEmpty()) // no use waiting for a device that went away
+            throw CommError(f.MSComm1.lostReason().toStdString());
+    };
+    const auto openPort = [&] {
+        f.MSComm1.setSettings(lineSettings);
+        f.MSComm1.setPortOpen(true);
+    };
+
+    m_cancelled = false;
+    f.beginPortOperation();
+    enter(Phase::Resetting);
+    try {
+        wait(100);
+        openPort();
+        setBusyCaption(true);
+
+        f.MSComm1.Output(QStringLiteral("AT+RESET#\r\n"));
+        f.bEeramReset = 0;
+        bool eeramReset = false;
+        for (std::int32_t k = 1; k <= 5 && !eeramReset; ++k) {
+            wait(1000);
+            if (f.bEeramReset == 1) {
+                f.Text29.appendText(QStringLiteral("\r\nreset eeram OK\r\n"));
+                wait(1000);
+                eeramReset = true;
+            } else {
+                f.Text29.setText(QStringLiteral("Wait for reset eeram ") +
+                                 FirmwareImage::signPlaced(k) + QStringLiteral("/5\r\n"));
+            }
+        }
+        if (!eeramReset) {
+            // The restart and the loader wait still follow.
+            f.Text29.setText(QStringLiteral("Reset eeram fail,Please try again.\r\n"));
+            setBusyCaption(false);
+        }
+
+        f.MSComm1.Output(QStringLiteral("REBOOT#\r\n"));
+        m_lTryCount = 0;
+        m_bLoaderReady = 0;
+        if (f.MSComm1.PortOpen())
+            f.MSComm1.setPortOpen(false);
+        wait(100);
+        openPort();
+        enter(Phase::WaitingForLoader);
+        f.Timer1.setEnabled(true);
+    } catch (const Superseded &) {
+    } catch (const std::exception &error) {
+        f.dialogs().message(QStringLiteral("Port is use or no"), f.failureDetails(error));
+        Outcome::Result result = Outcome::Result::SendFailed;
+        std::optional<OpenFailure> openFailure;
+        if (const auto *commError = dynamic_cast<const CommError *>(&error))
+            openFailure = commError->openFailure();
+        if (m_cancelled)
+            result = Outcome::Result::Cancelled;
+        else if (!f.MSComm1.lostReason().isEmpty())
+            result = Outcome::Result::LineLost;
+        else if (openFailure)
+            result = Outcome::Result::PortNotOpened;
+        Outcome ended = outcome(result, QString::fromStdString(error.what()));
+        ended.openFailure = openFailure;
+        end(ended);
+    }
 }
 
-void openPort(Form1 &form)
+void FirmwareUpdate::probeTick()
 {
-    form.MSComm1.setSettings(lineSettings);
-    form.MSComm1.setPortOpen(true);
+    Form1 &f = m_form;
+    ++m_lTryCount;
+    const QString counter = FirmwareImage::signPlaced(m_lTryCount) + QStringLiteral("/10");
+    f.Text29.setText(QStringLiteral("Wait for update\r\n") + counter);
+    emit loaderWaitTicked(m_lTryCount, lastLoaderTick);
+
+    if (m_bLoaderReady == 1) {
+        // The loader has its header; the replies carry the transfer on.
+        f.Timer1.setEnabled(false);
+        setBusyCaption(false);
+        m_bLoaderReady = 0;
+    } else if (m_lTryCount >= lastLoaderTick) {
+        giveUpLoaderWait(m_cancelled ? Outcome::Result::Cancelled : Outcome::Result::NoAnswer,
+                         QStringLiteral("the loader did not answer"));
+    } else {
+        clearReplies();
+        m_lBlockNo = 0;
+        // A probe after a cancel meets a closed port and is skipped.
+        skipOnFailure([&] { f.MSComm1.Output(probe); });
+    }
 }
 
-// Back to idle after a transfer, whether it ended with its last block or without it.
-void leaveTransfer(Form1 &form)
+// ---- the replies: header and blocks ----------------------------------------------------
+
+void FirmwareUpdate::received(const QByteArray &bytes)
 {
-    setUpdateControlsEnabled(form, true);
-    // Closing lets the last block frame drain to the line first.
-    skipOnFailure([&] { form.MSComm1.setPortOpen(false); });
-    form.Command2.setCaption(idleCaption);
-    form.Timer1.setEnabled(false);
-    form.lTryCount = 0;
-    form.bLoaderReady = 0;
-    form.lBlockNo = 0;
-    form.bTransferStarted = 0;
+    if (!m_firstReply && !bytes.isEmpty())
+        m_firstReply = std::uint8_t(bytes.front());
 }
 
-// A transfer that cannot go on: the loader fell silent, a frame could not be sent, or the
-// cable was pulled. Everything is reset before the message box, whose wait lets further
-// ticks run.
-void failTransfer(Form1 &form, const QString &why)
+void FirmwareUpdate::replyTick()
 {
-    const int blockCount = FirmwareImage::blockCount(form.lRomLen);
-    form.Label2.setCaption(
-        progressText(QStringLiteral("update failed"), form.lBlockNo, blockCount));
-    leaveTransfer(form);
-    const QString failure =
-        QStringLiteral("Update failed: %1. Press \"update\" to start again.").arg(why);
-    form.Text29.appendLine(failure);
-    form.dialogs().message(failure);
-    emit form.updateFinished(false);
+    // At most one reply is answered per tick: each answer clears the record.
+    if (m_firstReply) {
+        const std::uint8_t reply = *m_firstReply;
+        // The loader announces itself only in answer to a probe: a ready byte before the
+        // first probe is one an adapter kept from an earlier update.
+        const bool expected =
+            (m_phase == Phase::WaitingForLoader && reply == Ready && m_lTryCount > 0) ||
+            (transferUnderWay() && (reply == Ready || reply == NextBlock || reply == BlockAgain));
+        if (expected)
+            answer(reply);
+    }
+    announceProgress();
+    if (!transferUnderWay())
+        return;
+    if (m_form.loop().nowMs() - m_lastReplyMs >= loaderSilenceLimitMs) {
+        failTransfer(Outcome::Result::Stalled,
+                     QStringLiteral("the device did not answer for 10 seconds"));
+        return;
+    }
+    if (m_lBlockNo >= blockCount()) {
+        // The last block frame has been handed to the port; its reply is not awaited.
+        m_lTryCount = 0;
+        end(outcome(Outcome::Result::Success));
+    }
 }
 
-// The loader wait gives up, as on its tenth tick.
-void giveUpLoaderWait(Form1 &form)
+void FirmwareUpdate::answer(std::uint8_t reply)
 {
-    form.Timer1.setEnabled(false);
-    form.Command2.setCaption(idleCaption);
-    form.bLoaderReady = 0;
-    skipOnFailure([&] { form.MSComm1.setPortOpen(false); });
-    form.Text29.appendText(QStringLiteral("\r\nConnect fail, Please try again."));
-    emit form.updateFinished(false);
+    clearReplies();
+    m_lastReplyMs = m_form.loop().nowMs();
+    QString refusal;
+    if (reply == Ready) {
+        // Also in the middle of a transfer: the header again, the counter kept.
+        if (!send(FirmwareImage::header(m_lRomLen), &refusal)) {
+            failSending(QStringLiteral("the header could not be sent (%1)").arg(refusal));
+            return;
+        }
+        m_bLoaderReady = 1;
+        if (m_phase == Phase::WaitingForLoader)
+            enter(Phase::HeaderSent);
+        return;
+    }
+    // The next block, or the block at the counter again; either is the block at the
+    // counter, and only the next-block reply moves the counter on.
+    m_abBlock = FirmwareImage::blockFrame(m_abRomImage, m_lBlockNo);
+    if (!send(m_abBlock, &refusal)) {
+        failSending(
+            QStringLiteral("block %1 could not be sent (%2)").arg(m_lBlockNo + 1).arg(refusal));
+        return;
+    }
+    if (reply == NextBlock) {
+        ++m_lBlockNo;
+        if (m_phase == Phase::HeaderSent)
+            enter(Phase::Transferring);
+    }
 }
 
-// Hands bytes for the loader to the port; false with the reason when it refuses them.
-bool sendToLoader(Form1 &form, const QByteArray &bytes, QString *reason)
+bool FirmwareUpdate::send(const QByteArray &bytes, QString *reason)
 {
     try {
-        form.MSComm1.Output(bytes);
+        m_form.MSComm1.Output(bytes);
         return true;
     } catch (const CommError &error) {
         *reason = QString::fromStdString(error.what());
@@ -109,224 +251,124 @@ bool sendToLoader(Form1 &form, const QByteArray &bytes, QString *reason)
     }
 }
 
-const QString imageKept = QStringLiteral("the firmware image cannot change until it has ended.");
-
-// Set while "update" resets the device, whichever way the handler ends.
-class UpdateStarting
+// What the port refused ends the update, so that no block is counted that the loader
+// never got. When the device went away just before, its loss is the reason, told at once
+// rather than when the loss is announced.
+void FirmwareUpdate::failSending(const QString &why)
 {
-public:
-    explicit UpdateStarting(Form1 &form) : m_form(form) { m_form.bUpdateStarting = 1; }
-    ~UpdateStarting() { m_form.bUpdateStarting = 0; }
-    UpdateStarting(const UpdateStarting &) = delete;
-    UpdateStarting &operator=(const UpdateStarting &) = delete;
-
-private:
-    Form1 &m_form;
-};
-
-} // namespace
-
-bool Form1::updateUnderWay() const
-{
-    return bUpdateStarting == 1 || Timer1.isEnabled() || transferUnderWay();
+    if (!m_form.MSComm1.lostReason().isEmpty())
+        failTransfer(Outcome::Result::LineLost, QStringLiteral("the connection was lost"));
+    else
+        failTransfer(Outcome::Result::SendFailed, why);
 }
 
-const QString Form1::portHeldByUpdate =
-    QStringLiteral("the device can do nothing else until it has ended.");
-
-bool Form1::updateRefuses(const QString &why)
+void FirmwareUpdate::announceProgress()
 {
-    if (!updateUnderWay())
-        return false;
-    m_dialogs.message(QStringLiteral("An update is running: ") + why);
-    return true;
+    const int total = blockCount();
+    if (m_lBlockNo == m_lastProgressSent && total == m_lastProgressTotal)
+        return;
+    m_lastProgressSent = m_lBlockNo;
+    m_lastProgressTotal = total;
+    emit progress(m_lBlockNo, total);
 }
 
-void Form1::Command1_Click()
-{
-    // Also checked once the dialog has closed: an update may have started under it.
-    if (updateRefuses(imageKept))
-        return;
-    CommonDialog1.DialogTitle = QStringLiteral("打开");
-    CommonDialog1.Filter = QStringLiteral("Bin文件(*.bin)|*.bin");
-    CommonDialog1.FileName.clear();
-    CommonDialog1.ShowOpen();
-    const QString path = CommonDialog1.FileName;
-    if (path.isEmpty() || updateRefuses(imageKept))
-        return;
+// ---- the ways out ---------------------------------------------------------------------
 
-    QByteArray file;
-    try {
-        file = FirmwareImage::readFile(path);
-    } catch (const FirmwareImage::FileError &error) {
-        // The image loaded before stays, with its length and progress range.
-        const QString reason = QString::fromStdString(error.what());
-        Text29.appendText(QStringLiteral("\r\n") + reason);
-        dialogs().message(reason);
-        return;
-    }
-
-    lRomLen = std::int32_t(file.size());
-    abRomFile = file;
-    Text29.setText(QStringLiteral("文件：") + path);
-    abRomImage = FirmwareImage::padded(abRomFile);
-    ProgressBar1.setMinimum(0);
-    ProgressBar1.setMaximum(FirmwareImage::blockCount(lRomLen));
-    lBlockNo = 0;
-}
-
-void Form1::Command2_Click()
-{
-    if (lRomLen < FirmwareImage::minFileLength) {
-        Text29.setText(QStringLiteral("Please choose fireware\r\n"));
-        dialogs().message(QStringLiteral("Please choose fireware"));
-        emit updateFinished(false);
-        return;
-    }
-    Text29.setText(QStringLiteral("Please wait auto update.\r\n") +
-                   FirmwareImage::signPlaced(lTryCount) + QStringLiteral("/10"));
-
-    try {
-        // A press while the device is reset or the loader awaited cancels: the port
-        // closes; a running loader wait ticks on to its end against the closed port.
-        if (Command2.caption() == busyCaption) {
-            MSComm1.setPortOpen(false);
-            Command2.setCaption(idleCaption);
-            return;
-        }
-
-        // A loader wait that a cancel left ticking would probe into this update's reset
-        // wait and close the port under it on its tenth tick.
-        Timer1.setEnabled(false);
-        const UpdateStarting starting(*this);
-        Delay(100);
-        openPort(*this);
-        Command2.setCaption(busyCaption);
-
-        MSComm1.Output(QStringLiteral("AT+RESET#\r\n"));
-        bEeramReset = 0;
-        bool eeramReset = false;
-        for (std::int32_t k = 1; k <= 5 && !eeramReset; ++k) {
-            Delay(1000);
-            if (bEeramReset == 1) {
-                Text29.appendText(QStringLiteral("\r\nreset eeram OK\r\n"));
-                Delay(1000);
-                eeramReset = true;
-            } else {
-                Text29.setText(QStringLiteral("Wait for reset eeram ") +
-                               FirmwareImage::signPlaced(k) + QStringLiteral("/5\r\n"));
-            }
-        }
-        if (!eeramReset) {
-            // The restart and the loader wait still follow.
-            Text29.setText(QStringLiteral("Reset eeram fail,Please try again.\r\n"));
-            Command2.setCaption(idleCaption);
-        }
-
-        MSComm1.Output(QStringLiteral("REBOOT#\r\n"));
-        lTryCount = 0;
-        // A loader answer left over from an earlier attempt (an E5 answered just as that
-        // wait gave up) must not end this wait before its first probe.
-        bLoaderReady = 0;
-        if (MSComm1.PortOpen())
-            MSComm1.setPortOpen(false);
-        Delay(100);
-        openPort(*this);
-        Timer1.setEnabled(true);
-    } catch (const std::exception &error) {
-        dialogs().message(QStringLiteral("Port is use or no"), failureDetails(error));
-        emit updateFinished(false);
-    }
-}
-
-void Form1::Timer1_Timer()
-{
-    ++lTryCount;
-    const QString counter = FirmwareImage::signPlaced(lTryCount) + QStringLiteral("/10");
-    Text29.setText(QStringLiteral("Wait for update\r\n") + counter);
-    Text3.setText(counter);
-
-    if (bLoaderReady == 1) {
-        // The loader has its header; Timer2 carries the transfer on.
-        Timer1.setEnabled(false);
-        Command2.setCaption(idleCaption);
-        bLoaderReady = 0;
-    } else if (lTryCount >= lastLoaderTick) {
-        giveUpLoaderWait(*this);
-    } else {
-        clearReplies(*this);
-        lBlockNo = 0;
-        // A probe after a cancel meets a closed port and is skipped.
-        skipOnFailure([this] { MSComm1.Output(probe()); });
-    }
-}
-
-void Form1::Timer2_Timer()
-{
-    // Only the first byte received since the last clearing counts as a reply; at most
-    // one reply is answered per tick. Outside an update a send the port refuses is
-    // skipped; within one, a header or frame that did not go out ends the update, so
-    // that no block is counted that the loader never got.
-    const bool updating = updateUnderWay();
-    // A loader's reply that an adapter kept from the last update (it can come in after a
-    // text operation has opened the port) is not answered: the device speaks text then,
-    // and a firmware block sent to it would start a transfer that never was.
-    const QString reply = bTextOperation == 1 ? QString() : Text1.text().left(2);
-    QString refusal;
-    if (reply == loaderReady) {
-        clearReplies(*this);
-        lLastLoaderReplyMs = loop().nowMs();
-        if (!sendToLoader(*this, FirmwareImage::header(lRomLen), &refusal) && updating) {
-            failTransfer(*this, QStringLiteral("the header could not be sent (%1)").arg(refusal));
-            return;
-        }
-        bLoaderReady = 1;
-        if (updating)
-            bTransferStarted = 1;
-    } else if (reply == loaderNextBlock || reply == loaderBlockAgain) {
-        clearReplies(*this);
-        lLastLoaderReplyMs = loop().nowMs();
-        abBlock = FirmwareImage::blockFrame(abRomImage, lBlockNo);
-        if (sendToLoader(*this, abBlock, &refusal)) {
-            if (reply == loaderNextBlock)
-                ++lBlockNo;
-        } else if (updating) {
-            failTransfer(
-                *this,
-                QStringLiteral("block %1 could not be sent (%2)").arg(lBlockNo + 1).arg(refusal));
-            return;
-        }
-    }
-
-    const int blockCount = FirmwareImage::blockCount(lRomLen);
-    ProgressBar1.setValue(lBlockNo == 0 ? blockCount : lBlockNo); // full when no transfer runs
-
-    // From the header on, every wait for the loader is bounded.
-    if (transferUnderWay() && loop().nowMs() - lLastLoaderReplyMs >= loaderSilenceLimitMs) {
-        failTransfer(*this, QStringLiteral("the device did not answer for 10 seconds"));
-        return;
-    }
-    if (lBlockNo == 0)
-        return;
-    if (lBlockNo < blockCount) {
-        setUpdateControlsEnabled(*this, false);
-        Label2.setCaption(
-            progressText(QStringLiteral("updating，don't remove power"), lBlockNo, blockCount));
-        return;
-    }
-
-    // The last block frame has been handed to the port.
-    Label2.setCaption(progressText(QStringLiteral("update complete"), lBlockNo, blockCount));
-    leaveTransfer(*this);
-    emit updateFinished(true);
-}
-
-// The line went away under an update: it cannot go on, and waiting for the loader's
-// silence to end it would only keep the user waiting.
-void Form1::firmwareLineLost()
+void FirmwareUpdate::lineLost()
 {
     if (transferUnderWay())
-        failTransfer(*this, QStringLiteral("the connection was lost"));
-    else if (Timer1.isEnabled())
-        giveUpLoaderWait(*this);
+        failTransfer(Outcome::Result::LineLost, QStringLiteral("the connection was lost"));
+    else if (m_phase == Phase::WaitingForLoader)
+        giveUpLoaderWait(Outcome::Result::LineLost, m_form.MSComm1.lostReason());
+    // A reset wait notices at the end of its current wait.
+}
+
+// A transfer that cannot go on: the loader fell silent, a frame could not be sent, or the
+// cable was pulled.
+void FirmwareUpdate::failTransfer(Outcome::Result result, const QString &why)
+{
+    const QString failure =
+        QStringLiteral("Update failed: %1. Press \"update\" to start again.").arg(why);
+    m_form.Text29.appendLine(failure);
+    Outcome failed = outcome(result, why);
+    failed.blocksSent = m_lBlockNo;
+    failed.blocksInAll = blockCount();
+    m_lTryCount = 0;
+    end(failed);
+    // Everything is back before the message box, whose wait lets further ticks run.
+    m_form.dialogs().message(failure);
+}
+
+// The loader wait gives up, as on its tenth tick.
+void FirmwareUpdate::giveUpLoaderWait(Outcome::Result result, const QString &reason)
+{
+    m_form.Timer1.setEnabled(false);
+    skipOnFailure([&] { m_form.MSComm1.setPortOpen(false); });
+    m_form.Text29.appendText(QStringLiteral("\r\nConnect fail, Please try again."));
+    end(outcome(result, reason));
+}
+
+void FirmwareUpdate::end(Outcome ended)
+{
+    Form1 &f = m_form;
+    setControlsEnabled(true);
+    // Closing lets the last block frame drain to the line first.
+    skipOnFailure([&] { f.MSComm1.setPortOpen(false); });
+    setBusyCaption(false);
+    f.Timer1.setEnabled(false);
+    m_bLoaderReady = 0;
+    m_lBlockNo = 0;
+    m_cancelled = false;
+    enter(Phase::Idle);
+    announceProgress();
+    emit finished(ended);
+}
+
+Outcome FirmwareUpdate::outcome(Outcome::Result result, const QString &reason) const
+{
+    Outcome ended;
+    ended.operation = Outcome::Operation::Update;
+    ended.result = result;
+    ended.reason = reason;
+    if (transferUnderWay() || result == Outcome::Result::Success) {
+        ended.blocksSent = m_lBlockNo;
+        ended.blocksInAll = blockCount();
+    }
+    return ended;
+}
+
+// ---- state helpers ------------------------------------------------------------------------
+
+void FirmwareUpdate::enter(Phase phase)
+{
+    // What stood in the reply record before the phase began is no reply to it.
+    m_firstReply.reset();
+    if (phase == Phase::Transferring)
+        setControlsEnabled(false);
+    if (phase == m_phase)
+        return;
+    m_phase = phase;
+    emit phaseChanged(phase);
+}
+
+// Two spaces in the visible record, trimmed away by the next received byte, which then
+// stands first; the record of replies starts afresh.
+void FirmwareUpdate::clearReplies()
+{
+    m_form.Text1.setText(QStringLiteral("  "));
+    m_firstReply.reset();
+}
+
+void FirmwareUpdate::setBusyCaption(bool busy)
+{
+    m_pressCancels = busy;
+    m_form.Command2.setCaption(busy ? busyCaption : idleCaption);
+}
+
+// "Open ROM", "update", the port opener and the port choice: off while blocks go out.
+void FirmwareUpdate::setControlsEnabled(bool enabled)
+{
+    for (Control *control : std::initializer_list<Control *>{&m_form.Command1, &m_form.Command2,
+                                                             &m_form.Command3, &m_form.Combo1})
+        control->setEnabled(enabled);
 }

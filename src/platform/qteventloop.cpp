@@ -1,7 +1,12 @@
 #include "platform/qteventloop.h"
 
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTimer>
+
+#include <algorithm>
+#include <limits>
+#include <memory>
 
 namespace {
 
@@ -31,19 +36,34 @@ private:
 
 } // namespace
 
-QtEventLoop::QtEventLoop() { m_clock.start(); }
+QtEventLoop::QtEventLoop(Clock clock) : m_clock(std::move(clock))
+{
+    if (!m_clock) {
+        auto elapsed = std::make_shared<QElapsedTimer>();
+        elapsed->start();
+        m_clock = [elapsed] { return std::int64_t(elapsed->elapsed()); };
+    }
+}
 
-std::int64_t QtEventLoop::nowMs() const { return m_clock.elapsed(); }
+std::int64_t QtEventLoop::nowMs() const
+{
+    return m_clock();
+}
 
 void QtEventLoop::runUntil(std::int64_t deadlineMs)
 {
-    while (!m_interrupted && nowMs() <= deadlineMs) {
+    while (!m_interrupted) {
+        // The clock is read once: a thread held up between two readings would otherwise
+        // find the deadline passed only at the second, and start no wake at all.
+        const std::int64_t remainingMs = deadlineMs - nowMs();
+        if (remainingMs < 0)
+            return;
         QEventLoop loop;
         QTimer wake;
         wake.setSingleShot(true);
         wake.setTimerType(Qt::PreciseTimer);
         QObject::connect(&wake, &QTimer::timeout, &loop, &QEventLoop::quit);
-        wake.start(int(deadlineMs - nowMs() + 1));
+        wake.start(int(std::min<std::int64_t>(remainingMs + 1, std::numeric_limits<int>::max())));
         m_running.append(&loop);
         loop.exec();
         m_running.removeAll(&loop);

@@ -28,8 +28,12 @@ void emptySettingsFields(Form1 &f)
 
 void Form1::Command6_Click()
 {
+    using Result = Outcome::Result;
+    const auto finish = [this](Result result, const QString &reason = QString()) {
+        finishOperation(Outcome::Operation::Read, result, reason);
+    };
     if (updateRefuses(portHeldByUpdate))
-        return;
+        return finish(Result::Refused, QStringLiteral("an update is running"));
     emptySettingsFields(*this);
     bConnectOk = 0;
     bReadEnd = 0;
@@ -38,15 +42,16 @@ void Form1::Command6_Click()
         Command6.setCaption(QStringLiteral("Port is open"));
         MSComm1.setPortOpen(false);
         Command7.setEnabled(true);
-        return;
+        return finish(Result::Cancelled, QStringLiteral("it stopped the operation under way"));
     }
 
+    beginPortOperation();
     Command6.setCaption(QStringLiteral("reading"));
     Command7.setEnabled(false);
     try {
         Delay(100);
         MSComm1.setSettings(QStringLiteral("115200,n,8,1"));
-        openPortForText();
+        MSComm1.setPortOpen(true);
         checkPortName();
         WriteCommSet(Combo1.text(), QStringLiteral("115200"), QStringLiteral("1"),
                      QStringLiteral("n"), QStringLiteral("8"), QStringLiteral("0"),
@@ -84,7 +89,7 @@ void Form1::Command6_Click()
                 Command7.setEnabled(true);
                 Command6.setCaption(QStringLiteral("read data"));
                 MSComm1.setPortOpen(false);
-                return;
+                return finish(Result::Success);
             }
         }
 
@@ -94,6 +99,9 @@ void Form1::Command6_Click()
         Command7.setEnabled(true);
         Command6.setCaption(QStringLiteral("read data"));
         sRxLine.clear();
+        finish(Result::NoAnswer, bConnectOk == 1
+                                     ? QStringLiteral("the device did not send its settings")
+                                     : QStringLiteral("the device did not answer"));
     } catch (const std::exception &error) {
         // Nothing is restored: the caption and "Write data" keep their state. A device
         // that went away is named again, since the attempts' status texts replaced the
@@ -101,5 +109,9 @@ void Form1::Command6_Click()
         if (!MSComm1.lostReason().isEmpty())
             Text29.appendLine(lineLossNote(MSComm1.lostReason()));
         dialogs().message(QStringLiteral("Port is open or no"), failureDetails(error));
+        // A second press closed the port under the read.
+        if (Command6.caption() == QLatin1String("Port is open"))
+            return finish(Result::Cancelled, QStringLiteral("a second press stopped it"));
+        finishOperation(failureOutcome(Outcome::Operation::Read, error));
     }
 }

@@ -8,22 +8,31 @@ using namespace DeviceCommands;
 
 void Form1::Command8_Click()
 {
+    using Result = Outcome::Result;
+    const auto finish = [this](Result result, const QString &reason = QString()) {
+        finishOperation(Outcome::Operation::Wifi, result, reason);
+    };
     if (updateRefuses(portHeldByUpdate))
-        return;
+        return finish(Result::Refused, QStringLiteral("an update is running"));
+    bool stoppedAnother = false;
     try {
         if (MSComm1.PortOpen()) { // also the cancel sign for a running read
             Command6.setCaption(QStringLiteral("Port is open"));
             MSComm1.setPortOpen(false);
+            stoppedAnother = true;
             throw CommError("Port was open");
         }
+        beginPortOperation();
         Command8.setCaption(QStringLiteral("Write"));
         MSComm1.setSettings(QStringLiteral("115200,n,8,1"));
-        openPortForText();
+        MSComm1.setPortOpen(true);
         checkPortName();
         Delay(200);
         if (!MSComm1.PortOpen()) {
             Command8.setCaption(QStringLiteral("Apply"));
-            return;
+            if (!MSComm1.lostReason().isEmpty())
+                return finish(Result::LineLost, MSComm1.lostReason());
+            return finish(Result::Cancelled, QStringLiteral("the port was closed meanwhile"));
         }
         // Credentials the line cannot carry as shown are not sent in a changed form.
         for (const auto &[label, box] :
@@ -34,14 +43,18 @@ void Form1::Command8_Click()
                                QStringLiteral("\r\nWIFI Write Fail\r\n"));
                 MSComm1.setPortOpen(false);
                 Command8.setCaption(QStringLiteral("Apply"));
-                return;
+                Outcome leftOut = Outcome::of(Outcome::Operation::Wifi, Result::SettingsLeftOut,
+                                              QStringLiteral("nothing was sent"));
+                leftOut.leftOut << notSentNote(label->caption());
+                return finishOperation(leftOut);
             }
         }
         MSComm1.Output(QStringLiteral("AT+WIFI,") + lineSafe(Text34.text()) + QLatin1Char(',') +
                        lineSafe(Text33.text()) + QLatin1Char('#') + lineEnd);
         Text29.setText(QStringLiteral("WIFI Writing.....\r\n"));
         bool acknowledged = false;
-        for (int poll = 1; poll <= 16 && !acknowledged; ++poll) {
+        // Once the device has gone away there is no acknowledgement to wait for.
+        for (int poll = 1; poll <= 16 && !acknowledged && MSComm1.lostReason().isEmpty(); ++poll) {
             Delay(800);
             acknowledged = bWifiOk == 1;
         }
@@ -55,31 +68,50 @@ void Form1::Command8_Click()
         }
         MSComm1.setPortOpen(false);
         Command8.setCaption(QStringLiteral("Apply"));
+        if (acknowledged)
+            finish(Result::Success);
+        else if (!MSComm1.lostReason().isEmpty())
+            finish(Result::LineLost, MSComm1.lostReason());
+        else
+            finish(Result::NotAcknowledged,
+                   QStringLiteral("the device did not confirm the WiFi settings"));
     } catch (const std::exception &error) {
         dialogs().message(QStringLiteral("Port is open or no"), failureDetails(error));
         Command8.setCaption(QStringLiteral("Apply"));
+        if (stoppedAnother)
+            finish(Result::Cancelled, QStringLiteral("it stopped the operation under way"));
+        else
+            finishOperation(failureOutcome(Outcome::Operation::Wifi, error));
     }
 }
 
 void Form1::Command9_Click()
 {
+    using Result = Outcome::Result;
+    const auto finish = [this](Result result, const QString &reason = QString()) {
+        finishOperation(Outcome::Operation::Restart, result, reason);
+    };
     if (updateRefuses(portHeldByUpdate))
-        return;
+        return finish(Result::Refused, QStringLiteral("an update is running"));
     if (MSComm1.PortOpen()) {
         MSComm1.setPortOpen(false);
         Command9.setCaption(QStringLiteral("Port is open"));
-        return;
+        return finish(Result::Cancelled, QStringLiteral("it stopped the operation under way"));
     }
+    beginPortOperation();
     Delay(100);
+    Outcome restarted = Outcome::of(Outcome::Operation::Restart, Result::Success);
     try {
-        openPortForText();
+        MSComm1.setPortOpen(true);
         MSComm1.Output(QStringLiteral("REBOOT#") + lineEnd);
         Delay(500);
         MSComm1.Output(QStringLiteral("REBOOT#") + lineEnd);
     } catch (const std::exception &error) {
         dialogs().message(QStringLiteral("Port is open or no"), failureDetails(error));
+        restarted = failureOutcome(Outcome::Operation::Restart, error);
     }
     // Closing lets the second command drain before the port goes away.
     MSComm1.setPortOpen(false);
     Command9.setCaption(QStringLiteral("restart"));
+    finishOperation(restarted);
 }

@@ -70,6 +70,8 @@ public:
     QString openedName() const { return m_openedName; }
     // Why the port last opened was lost while open, or empty.
     QString lostReason() const { return m_lostReason; }
+    // The next operation starts without the loss of an earlier one.
+    void clearLostReason() { m_lostReason.clear(); }
 
 signals:
     // Received bytes are waiting (CommEvent 2).

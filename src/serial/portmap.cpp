@@ -2,6 +2,7 @@
 
 #include "serial/inifile.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QSet>
 
@@ -28,6 +29,22 @@ QString devicePath(const QString &path)
 }
 #endif
 
+// The links in /dev/serial/by-id, by the device each points to. They are named after the
+// adapter's maker, model and serial number, so an adapter keeps its link when it comes
+// back as another ttyUSB or ttyACM device.
+QMap<QString, QString> byIdLinks()
+{
+    QMap<QString, QString> links;
+    const QDir folder(QStringLiteral("/dev/serial/by-id"));
+    const QFileInfoList entries = folder.entryInfoList(QDir::System | QDir::Files, QDir::Name);
+    for (const QFileInfo &entry : entries) {
+        const QString target = entry.canonicalFilePath();
+        if (!target.isEmpty() && !links.contains(target))
+            links.insert(target, entry.absoluteFilePath());
+    }
+    return links;
+}
+
 } // namespace
 
 QList<SystemPort> systemSerialPorts()
@@ -36,10 +53,12 @@ QList<SystemPort> systemSerialPorts()
     return windowsSerialPorts();
 #else
     QList<SystemPort> ports;
+    const QMap<QString, QString> links = byIdLinks();
     const auto infos = QSerialPortInfo::availablePorts();
     for (const QSerialPortInfo &info : infos) {
         SystemPort port;
         port.path = info.systemLocation();
+        port.identity = links.value(devicePath(port.path));
         port.usb = info.hasVendorIdentifier() ||
                    info.portName().startsWith(QLatin1String("ttyUSB")) ||
                    info.portName().startsWith(QLatin1String("ttyACM"));
@@ -89,16 +108,62 @@ void PortMap::refresh()
         it = keep ? std::next(it) : m_numbered.erase(it);
     }
 
+    QList<const SystemPort *> newPorts;
     const QList<QString> numberedPaths = m_numbered.values();
-    int candidate = 1;
     for (const SystemPort &port : std::as_const(m_ports)) {
-        if (numberedPaths.contains(port.path) || mappedDevices.contains(devicePath(port.path)))
-            continue;
-        while (reserved.contains(candidate) || m_numbered.contains(candidate))
+        if (!numberedPaths.contains(port.path) && !mappedDevices.contains(devicePath(port.path)))
+            newPorts << &port;
+    }
+    const auto isFree = [&](int n) {
+        return n >= 1 && !reserved.contains(n) && !m_numbered.contains(n);
+    };
+    // First the devices that had a number before, or have one held for them...
+    for (auto it = newPorts.begin(); it != newPorts.end();) {
+        const QString name = (*it)->stableName();
+        int earlier = m_held.key(name, 0);
+        if (earlier == 0)
+            earlier = m_earlierNumber.value(name, 0);
+        if (isFree(earlier)) {
+            m_numbered.insert(earlier, (*it)->path);
+            it = newPorts.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    // ...then the others, around the numbers held for devices that are away.
+    int candidate = 1;
+    for (const SystemPort *port : std::as_const(newPorts)) {
+        while (!isFree(candidate) || m_held.contains(candidate))
             ++candidate;
-        m_numbered.insert(candidate, port.path);
+        m_numbered.insert(candidate, port->path);
+    }
+    for (auto it = m_numbered.cbegin(); it != m_numbered.cend(); ++it) {
+        for (const SystemPort &port : std::as_const(m_ports)) {
+            if (port.path == it.value())
+                m_earlierNumber.insert(port.stableName(), it.key());
+        }
     }
 #endif
+}
+
+void PortMap::hold(int portNumber, const QString &stableName)
+{
+    if (portNumber < 1 || stableName.isEmpty())
+        return;
+    m_held.insert(portNumber, stableName);
+}
+
+QString PortMap::stableName(int portNumber) const
+{
+    // A number that [PortMap] names needs nothing remembered: it always means that device.
+    if (portNumber < 1 || !mappedName(portNumber).isEmpty())
+        return QString();
+    const QString path = m_numbered.value(portNumber);
+    for (const SystemPort &port : m_ports) {
+        if (port.path == path)
+            return port.stableName();
+    }
+    return QString();
 }
 
 QString PortMap::mappedName(int portNumber) const

@@ -12,6 +12,12 @@ struct SystemPort
     QString path;        // what the line opens: /dev/ttyUSB0, COM3, ...
     QString description; // for the user: adapter name and maker, when known
     bool usb = false;    // USB and ACM adapters are numbered first
+    // A name that stays the adapter's own when it is plugged in again and the system
+    // gives it another device name: its /dev/serial/by-id link. Empty when there is none;
+    // the path then stands for it.
+    QString identity = QString();
+
+    QString stableName() const { return identity.isEmpty() ? path : identity; }
 };
 
 // The serial devices of this machine, as QSerialPortInfo reports them (on Windows, as
@@ -23,7 +29,9 @@ QList<SystemPort> systemSerialPorts();
 // "PortMap" of the port-settings file; the other devices get numbers of their own: at
 // the first look USB and ACM adapters first, then the rest, each in name order, so a
 // single USB adapter is COM1 with no set-up at all. A device keeps its number while it
-// stays plugged in; a device that appears later takes the lowest free number.
+// stays plugged in; a device that appears later takes the lowest free number. A device
+// that comes back under another name gets its earlier number again when it is free, and a
+// number held for a device (the port a read last used) is handed to no other device.
 //
 // The system is asked for its devices only by refresh(), once per look, however many
 // numbers are then resolved and described.
@@ -39,6 +47,15 @@ public:
     // [PortMap], devices seen before keep theirs.
     void refresh();
 
+    // Keeps COM n for the device of this stable name: when it is present it gets n, and
+    // while it is away no other device does. Takes effect at the next look.
+    void hold(int portNumber, const QString &stableName);
+    // The stable name of the device the map numbered COM n, or an empty string (no such
+    // device, or a number that [PortMap] names).
+    QString stableName(int portNumber) const;
+    // What the last look found.
+    const QList<SystemPort> &lastSeen() const { return m_ports; }
+
     // The system port for COM n, or an empty string when there is none.
     QString systemName(int portNumber) const;
     // A short text naming the device COM n stands for, for tooltips.
@@ -49,6 +66,8 @@ private:
 
     QString m_settingsFile;
     Enumerator m_enumerate;
-    QList<SystemPort> m_ports;     // what the last look found
-    QMap<int, QString> m_numbered; // COM number -> device path, for unmapped devices
+    QList<SystemPort> m_ports;          // what the last look found
+    QMap<int, QString> m_numbered;      // COM number -> device path, for unmapped devices
+    QMap<int, QString> m_held;          // COM number -> stable name it is kept for
+    QMap<QString, int> m_earlierNumber; // stable name -> the number its device last had
 };

@@ -73,8 +73,9 @@ void QtSerialLine::close()
     // see a receive event in the middle of its own work.
     const QSignalBlocker quiet(m_port);
     QDeadlineTimer deadline(1000);
-    while (m_port.bytesToWrite() > 0 && !deadline.hasExpired()) {
-        if (!m_port.waitForBytesWritten(int(deadline.remainingTime())))
+    while (m_port.bytesToWrite() > 0) {
+        const qint64 remainingMs = deadline.remainingTime(); // read once: it only shrinks
+        if (remainingMs <= 0 || !m_port.waitForBytesWritten(int(remainingMs)))
             break;
     }
     m_port.close();

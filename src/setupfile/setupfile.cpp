@@ -5,38 +5,13 @@
 #include "platform/userdialogs.h"
 #include "setupfile/setupfileformat.h"
 #include "setupfile/setupfilestorage.h"
+#include "setupfile/shownsettings.h"
 
 #include <QDir>
 
 #include <stdexcept>
 
 namespace {
-
-// The settings exactly as the window shows them now; the save neither checks nor
-// trims them.
-SetupValues shownSettings(const Form1 &form)
-{
-    SetupValues values;
-    values.callsign = form.Text4.text();
-    values.ssid = form.Combo5.text();
-    values.passcode = form.Text5.text();
-    values.addressMode = form.Combo2.text();
-    for (int i = 0; i < 16; ++i)
-        values.addressOctets[i] = form.addressBoxes[i]->text();
-    values.position = form.Text8.text();
-    values.comment = form.Text7.text();
-    values.server = form.Combo3.text();
-    values.txTime = form.Text10.text();
-    values.filter = form.Text11.text();
-    values.backlight = form.Combo16.text();
-    values.frequency = form.Text31.text();
-    values.unit = form.Combo4.text();
-    values.digi = form.Check1.value();
-    values.txVol = form.Combo6.text();
-    values.path = form.Combo7.text();
-    values.alias = form.Combo8.text();
-    return values;
-}
 
 // A loaded line is shown in the status log and applied as the receive path applies a
 // device line: one the dispatcher cannot complete (a callsign without "-", an address
@@ -62,16 +37,19 @@ void Form1::Command5_Click()
     CommonDialog1.FileName.clear();
     CommonDialog1.ShowSave();
     const QString fileName = CommonDialog1.FileName;
-    if (fileName.isEmpty())
-        return; // cancelled: no file is touched
+    if (fileName.isEmpty()) // cancelled: no file is touched
+        return finishOperation(Outcome::Operation::SaveFile, Outcome::Result::Cancelled);
 
     const QByteArray content =
         SetupFileFormat::encode(SetupFileFormat::lines(shownSettings(*this)));
     QString reason;
     if (!SetupFileStorage::write(fileName, content, &reason)) {
-        dialogs().message(QStringLiteral("Cannot save the setup file \"%1\": %2")
-                              .arg(QDir::toNativeSeparators(fileName), reason));
+        const QString failure = QStringLiteral("Cannot save the setup file \"%1\": %2")
+                                    .arg(QDir::toNativeSeparators(fileName), reason);
+        dialogs().message(failure);
+        return finishOperation(Outcome::Operation::SaveFile, Outcome::Result::FileError, failure);
     }
+    finishOperation(Outcome::Operation::SaveFile, Outcome::Result::Success);
 }
 
 void Form1::Command4_Click()
@@ -83,8 +61,8 @@ void Form1::Command4_Click()
     CommonDialog1.FileName.clear();
     CommonDialog1.ShowOpen();
     const QString fileName = CommonDialog1.FileName;
-    if (fileName.isEmpty())
-        return; // cancelled: nothing changes
+    if (fileName.isEmpty()) // cancelled: nothing changes
+        return finishOperation(Outcome::Operation::LoadFile, Outcome::Result::Cancelled);
 
     Text29.setText(fileName + QStringLiteral("\r\n\r\n"));
     QByteArray content;
@@ -97,7 +75,10 @@ void Form1::Command4_Click()
     // "Write data" is enabled after a failed read as well.
     Command7.setEnabled(true);
     if (!read) {
-        dialogs().message(QStringLiteral("Cannot load the setup file \"%1\": %2")
-                              .arg(QDir::toNativeSeparators(fileName), reason));
+        const QString failure = QStringLiteral("Cannot load the setup file \"%1\": %2")
+                                    .arg(QDir::toNativeSeparators(fileName), reason);
+        dialogs().message(failure);
+        return finishOperation(Outcome::Operation::LoadFile, Outcome::Result::FileError, failure);
     }
+    finishOperation(Outcome::Operation::LoadFile, Outcome::Result::Success);
 }

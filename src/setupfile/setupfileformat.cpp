@@ -3,6 +3,8 @@
 #include "app/settingsfields.h"
 #include "text/textbytes.h"
 
+#include <algorithm>
+
 namespace {
 
 // One address line's value: four octets joined by ",", from the first given.
@@ -76,6 +78,21 @@ QStringList decode(const QByteArray &content)
     if (!line.isEmpty())
         lines << line;
     return lines;
+}
+
+QString firstMissingKey(const QStringList &fileLines)
+{
+    for (const QString &expected : lines(SetupValues())) {
+        const int colon = expected.indexOf(QLatin1Char(':'));
+        if (colon < 0)
+            continue; // the header and the empty line
+        const QString key = expected.left(colon + 1);
+        const bool present = std::any_of(fileLines.cbegin(), fileLines.cend(),
+                                         [&](const QString &line) { return line.startsWith(key); });
+        if (!present)
+            return key;
+    }
+    return QString();
 }
 
 } // namespace SetupFileFormat

@@ -47,4 +47,9 @@ QByteArray encode(const QStringList &lines);
 // are read as Latin-1, one character per byte.
 QStringList decode(const QByteArray &content);
 
+// The key ("PASS:") of the first setting whose line none of a file's lines begins with,
+// or empty when every setting has its line: a file that "Load file" would apply only in
+// part.
+QString firstMissingKey(const QStringList &fileLines);
+
 } // namespace SetupFileFormat

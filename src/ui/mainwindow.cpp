@@ -2,6 +2,7 @@
 
 #include "app/form1.h"
 #include "ui/controlbinding.h"
+#include "ui/toolsmenu.h"
 
 #include <QCloseEvent>
 #include <QGridLayout>
@@ -84,6 +85,9 @@ MainWindow::MainWindow(Form1 &form, QWidget *parent) : QWidget(parent), m_form(f
     heading->setFont(headingFont);
     heading->setAlignment(Qt::AlignCenter);
     top->addWidget(heading, 0, 0, 1, 2);
+    // The tools share the heading's row, at its right end, so no control moves.
+    m_tools = new ToolsMenu(this);
+    top->addWidget(m_tools, 0, 1, Qt::AlignRight | Qt::AlignVCenter);
 
     // Left column: identity, beacon, server rows and the network frame.
     auto *left = new QWidget(frame1);

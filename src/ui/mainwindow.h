@@ -3,6 +3,7 @@
 #include <QWidget>
 
 class Form1;
+class ToolsMenu;
 
 // The one window: draws the window model and forwards the user's input to it.
 class MainWindow : public QWidget
@@ -11,9 +12,13 @@ class MainWindow : public QWidget
 public:
     explicit MainWindow(Form1 &form, QWidget *parent = nullptr);
 
+    // The menu button where the tools add their actions.
+    ToolsMenu &tools() const { return *m_tools; }
+
 protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
     Form1 &m_form;
+    ToolsMenu *m_tools;
 };

@@ -1,6 +1,7 @@
 // Start-up, port choice and the port-settings file.
 
 #include "app/settingslocation.h"
+#include "firmware/firmwareupdate.h"
 #include "formfixture.h"
 #include "serial/inifile.h"
 #include "testfiles.h"
@@ -37,11 +38,16 @@ private slots:
     void listOpenedFindsPluggedAndPulledPorts();
     void deviceKeepsItsNumberWhenAnotherIsPlugged();
     void portMapNumbersAndDevicesAreNotHandedOut();
+    void rememberedPortKeepsItsAdapter_data();
+    void rememberedPortKeepsItsAdapter();
+    void adapterBackUnderAnotherNameKeepsItsNumber();
     void noProbeWhileThePortIsOpen();
     void noProbeWhileAnOperationWaits();
 
     void openFailureExplained_data();
     void openFailureExplained();
+    void openFailureGainsThePortCheck_data();
+    void openFailureGainsThePortCheck();
 
 private:
 };
@@ -386,6 +392,81 @@ enum Refusal
 };
 }
 
+namespace {
+
+SystemPort adapter(const QString &path, const QString &serial)
+{
+    return SystemPort{path, QString(), true, QStringLiteral("/dev/serial/by-id/usb-") + serial};
+}
+
+} // namespace
+
+void TestStartup::rememberedPortKeepsItsAdapter_data()
+{
+    QTest::addColumn<QList<SystemPort>>("afterRestart");
+    QTest::addColumn<QString>("portMap");      // a [PortMap] section, or nothing
+    QTest::addColumn<QStringList>("numbered"); // COM1, COM2, ... as the new window has them
+    QTest::newRow("back under another name, another adapter new")
+        << QList<SystemPort>{adapter("/dev/ttyUSB0", "B"), adapter("/dev/ttyUSB1", "C")}
+        << QString() << QStringList{"/dev/ttyUSB1", "/dev/ttyUSB0"};
+    QTest::newRow("away: its number goes to no other adapter")
+        << QList<SystemPort>{adapter("/dev/ttyUSB0", "A"), adapter("/dev/ttyUSB1", "C")}
+        << QString() << QStringList{"/dev/ttyUSB0", "", "/dev/ttyUSB1"};
+    QTest::newRow("a [PortMap] entry for the number wins")
+        << QList<SystemPort>{adapter("/dev/ttyUSB0", "B")} << "[PortMap]\r\nCOM2=/dev/pts/7\r\n"
+        << QStringList{"/dev/ttyUSB0", "/dev/pts/7"};
+}
+
+// A read remembers the port name and the adapter it stood for. After a restart, with the
+// adapters plugged in again in another order, the name means the same adapter.
+void TestStartup::rememberedPortKeepsItsAdapter()
+{
+    QFETCH(QList<SystemPort>, afterRestart);
+    QFETCH(QString, portMap);
+    QFETCH(QStringList, numbered);
+    FormFixture fx;
+    fx.systemPorts << adapter("/dev/ttyUSB0", "A") << adapter("/dev/ttyUSB1", "B");
+    fx.line.openablePorts = {"/dev/ttyUSB0", "/dev/ttyUSB1", "/dev/pts/7"};
+    Form1 &form = fx.create();
+    form.Combo1.pick("COM2");
+    form.Command6.click(); // nothing answers; the port is remembered all the same
+    QVERIFY(readFile(fx.path("PortSet.ini")).contains("device=/dev/serial/by-id/usb-B\r\n"));
+
+    fx.form.reset();
+    if (!portMap.isEmpty()) {
+        QVERIFY(writeFile(fx.path("PortSet.ini"),
+                          portMap.toLatin1() + readFile(fx.path("PortSet.ini"))));
+    }
+    fx.systemPorts = afterRestart;
+    Form1 &restarted = fx.create();
+
+    QCOMPARE(restarted.Combo1.text(), QStringLiteral("COM2"));
+    QStringList devices;
+    for (int n = 1; n <= numbered.size(); ++n)
+        devices << restarted.portMap().systemName(n);
+    QCOMPARE(devices, numbered);
+    QCOMPARE(restarted.MSComm1.systemName(), numbered.value(1));
+}
+
+// Within a run, an adapter that comes back under another device name (a device that
+// restarts after an update, say) gets its number back when it is free.
+void TestStartup::adapterBackUnderAnotherNameKeepsItsNumber()
+{
+    FormFixture fx;
+    fx.systemPorts << adapter("/dev/ttyACM0", "A") << adapter("/dev/ttyACM1", "B");
+    fx.line.openablePorts = {"/dev/ttyACM0", "/dev/ttyACM1", "/dev/ttyACM2"};
+    Form1 &form = fx.create();
+    QCOMPARE(form.portMap().systemName(2), QStringLiteral("/dev/ttyACM1"));
+
+    fx.systemPorts = {adapter("/dev/ttyACM0", "A")};
+    form.Combo1.dropDown();
+    fx.systemPorts << adapter("/dev/ttyACM2", "B");
+    form.Combo1.dropDown();
+
+    QCOMPARE(form.portMap().systemName(2), QStringLiteral("/dev/ttyACM2"));
+    QCOMPARE(form.portMap().systemName(1), QStringLiteral("/dev/ttyACM0"));
+}
+
 void TestStartup::openFailureExplained_data()
 {
     using Cause = OpenFailure::Cause;
@@ -433,7 +514,7 @@ void TestStartup::openFailureExplained()
     fx.addPort("/dev/ttyUSB0");
     Form1 &form = fx.create();
     form.Combo1.pick(refusal == NoDevice ? "COM5" : "COM1");
-    form.lRomLen = 6000; // an image is loaded, so "update" goes for the port
+    form.firmware().setImage(QByteArray(6000, 'f')); // so "update" goes for the port
     if (refusal == AlreadyOpen)
         form.MSComm1.setPortOpen(true);
     else if (refusal == int(OpenFailure::Cause::Missing))
@@ -458,6 +539,48 @@ void TestStartup::openFailureExplained()
     }
     if (refusal != AlreadyOpen)
         QVERIFY(!form.MSComm1.PortOpen());
+}
+
+void TestStartup::openFailureGainsThePortCheck_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("port");
+    QTest::addColumn<QString>("checked"); // the device the port check is asked about
+    QTest::newRow("read, busy") << "Command6"
+                                << "COM1"
+                                << "/dev/ttyUSB0";
+    QTest::newRow("update, busy") << "Command2"
+                                  << "COM1"
+                                  << "/dev/ttyUSB0";
+    QTest::newRow("no device for the number: what is plugged in") << "Command9"
+                                                                  << "COM5" << QString();
+}
+
+// What the port check finds follows the message's own details, which stay as they were.
+void TestStartup::openFailureGainsThePortCheck()
+{
+    QFETCH(QString, button);
+    QFETCH(QString, port);
+    QFETCH(QString, checked);
+    FormFixture fx;
+    fx.addPort("/dev/ttyUSB0");
+    fx.line.refusedPorts.insert("/dev/ttyUSB0", OpenFailure::Cause::Busy);
+    fx.portCheckFinding = "The port check found:\nin use: held by ModemManager (pid 812)";
+    Form1 &form = fx.create();
+    const QStringList probed = fx.checkedDevices; // start-up's probe shows no message
+    form.Combo1.pick(port);
+    form.firmware().setImage(QByteArray(6000, 'f'));
+    (button == "Command2"   ? form.Command2
+     : button == "Command6" ? form.Command6
+                            : form.Command9)
+        .click();
+
+    QCOMPARE(fx.checkedDevices.mid(probed.size()), QStringList{checked});
+    const QString shown = fx.dialogs.details.value(0);
+    const QString failure = port == "COM1" ? "/dev/ttyUSB0: Device or resource busy."
+                                           : "COM5 stands for no serial device.";
+    QVERIFY2(shown.startsWith(failure), qPrintable(shown));
+    QVERIFY2(shown.endsWith("\n\n" + fx.portCheckFinding), qPrintable(shown));
 }
 
 QTEST_GUILESS_MAIN(TestStartup)

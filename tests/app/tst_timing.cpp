@@ -2,6 +2,7 @@
 // inside a wait, at exact virtual instants.
 
 #include "formfixture.h"
+#include "platform/qteventloop.h"
 
 #include <QtTest>
 
@@ -16,6 +17,8 @@ private slots:
     void nestedWaitRunsLaterEventsFirst();
     void timersTick();
     void unloadEndsTheWait();
+    void realClockWaitEndsWhenTheThreadRunsLate_data();
+    void realClockWaitEndsWhenTheThreadRunsLate();
 };
 
 void TestTiming::delayWaitsStrictlyLonger_data()
@@ -113,6 +116,40 @@ void TestTiming::unloadEndsTheWait()
     QVERIFY(fx.loop.nowMs() < 10000);
     QVERIFY(!form.MSComm1.PortOpen());
     QVERIFY(!form.Timer2.isEnabled());
+}
+
+void TestTiming::realClockWaitEndsWhenTheThreadRunsLate_data()
+{
+    QTest::addColumn<int>("waitMs");
+    QTest::addColumn<int>("jumpMs"); // how late the thread is after its first look
+    QTest::newRow("a little late") << 50 << 60;
+    QTest::newRow("far too late") << 50 << 100000;
+    QTest::newRow("late, still within the wait") << 200 << 100;
+    QTest::newRow("an empty wait, late") << 0 << 5;
+}
+
+// The real clock's wait looks at the clock, then starts a wake-up for the time that is
+// left. A thread held up between the two (a loaded machine) finds the deadline passed
+// after the look: the wait must still end, not wait for a wake-up that never comes.
+void TestTiming::realClockWaitEndsWhenTheThreadRunsLate()
+{
+    QFETCH(int, waitMs);
+    QFETCH(int, jumpMs);
+    QElapsedTimer real;
+    real.start();
+    int looks = 0;
+    // Every look after the first finds the thread jumpMs later than the real clock.
+    QtEventLoop loop([&] { return std::int64_t(real.elapsed() + (looks++ > 0 ? jumpMs : 0)); });
+    bool watchdogFired = false;
+    QTimer::singleShot(5000, [&] {
+        watchdogFired = true;
+        loop.interrupt();
+    });
+
+    loop.runUntil(real.elapsed() + waitMs);
+
+    QVERIFY(!watchdogFired);
+    QVERIFY2(real.elapsed() < 2000, qPrintable(QString::number(real.elapsed())));
 }
 
 QTEST_GUILESS_MAIN(TestTiming)

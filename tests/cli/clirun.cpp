@@ -9,6 +9,13 @@ CliRun CliRun::run(const QStringList &arguments, int timeoutMs, const QString &w
                    const QString &program)
 {
     QProcess process;
+    start(process, arguments, workingFolder, program);
+    return finish(process, timeoutMs);
+}
+
+void CliRun::start(QProcess &process, const QStringList &arguments, const QString &workingFolder,
+                   const QString &program)
+{
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
         environment.remove(QLatin1String(name));
@@ -18,6 +25,10 @@ CliRun CliRun::run(const QStringList &arguments, int timeoutMs, const QString &w
     if (!workingFolder.isEmpty())
         process.setWorkingDirectory(workingFolder);
     process.start();
+}
+
+CliRun CliRun::finish(QProcess &process, int timeoutMs)
+{
     CliRun result;
     result.finished = process.waitForFinished(timeoutMs);
     if (!result.finished) {

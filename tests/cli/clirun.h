@@ -3,6 +3,7 @@
 #include "testfiles.h"
 
 #include <QByteArray>
+#include <QProcess>
 #include <QString>
 #include <QStringList>
 
@@ -18,6 +19,10 @@ struct CliRun
     // `program` defaults to the built ks936-cli.
     static CliRun run(const QStringList &arguments, int timeoutMs = 120000,
                       const QString &workingFolder = QString(), const QString &program = QString());
+    // The same in two halves, for a test that acts while the program runs.
+    static void start(QProcess &process, const QStringList &arguments,
+                      const QString &workingFolder = QString(), const QString &program = QString());
+    static CliRun finish(QProcess &process, int timeoutMs = 120000);
     // A copy of ks936-cli in `folder`, so that a PortSet.ini beside it maps its ports.
     static QString copyInto(const QString &folder);
 };

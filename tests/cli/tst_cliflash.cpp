@@ -19,6 +19,7 @@ private slots:
     void fails();
     void keepSettings();
     void keepSettingsSaysWhereTheSettingsAre();
+    void keepSettingsWaitsForADeviceThatComesBackLate();
 };
 
 namespace {
@@ -130,6 +131,41 @@ void TestCliFlash::keepSettingsSaysWhereTheSettingsAre()
     QVERIFY2(run.err.contains("step 2 of 4 failed"), run.err.constData());
     QVERIFY(run.err.contains("ks936-cli write \"" + kept.toLocal8Bit() + "\" --port " +
                              sim.ptyPath().toLocal8Bit()));
+}
+
+// After the update the device is away for a while (its adapter gone, as when it comes
+// back under another name). It is asked once a second until it is back, and the messages
+// of the failed tries are summed up once per ten tries, not repeated at every try.
+void TestCliFlash::keepSettingsWaitsForADeviceThatComesBackLate()
+{
+    QTemporaryDir folder;
+    QTemporaryDir laterFolder;
+    const QString link = folder.filePath("device.tty");
+    const QString settings = folder.filePath("device.txt");
+    QVERIFY(writeFile(settings, clubSettings()));
+    QVERIFY(writeFile(folder.filePath("new.bin"), randomBytes(7000, 7)));
+    SimulatorProcess first(folder);
+    // Silent once the image is in: the first try after the update waits in vain.
+    QVERIFY(first.start({"--link", link, "--settings", settings, "--start-time", "600000"}));
+
+    QProcess cli;
+    CliRun::start(cli, {"flash", folder.filePath("new.bin"), "--port", link, "--keep-settings",
+                        "--settings-file", folder.filePath("kept.ini")});
+    QVERIFY(first.waitForLog("transfer done", 1, 60000));
+    QTest::qWait(1500);
+    first.process().kill();
+    QVERIFY(first.process().waitForFinished(3000));
+    QTest::qWait(12000); // gone for about twelve tries
+    SimulatorProcess second(laterFolder);
+    QVERIFY(second.start({"--link", link, "--settings", settings}));
+    const CliRun run = CliRun::finish(cli, 90000);
+
+    QVERIFY2(run.exitCode == 0, run.err.constData());
+    QCOMPARE(run.err.count("flash: no answer after 10 tries"), 1);
+    QVERIFY2(!run.err.contains("after 20 tries"), run.err.constData());
+    QCOMPARE(run.err.count("Port is open or no"), 1); // only in the summary
+    QVERIFY(run.err.contains("step 4 of 4: writing the settings back"));
+    QCOMPARE(withoutWifi(readFile(settings)), withoutWifi(clubSettings()));
 }
 
 QTEST_GUILESS_MAIN(TestCliFlash)

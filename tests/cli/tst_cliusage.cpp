@@ -2,6 +2,7 @@
 // that cannot be opened, and the port list. None of the refused runs may reach the device.
 
 #include "clirun.h"
+#include "serial/portmap.h"
 #include "simulatorprocess.h"
 
 #include <QRegularExpression>
@@ -21,6 +22,7 @@ private slots:
     void portCannotBeOpened_data();
     void portCannotBeOpened();
     void portsListsTheWindowsMap();
+    void portsListsNumberedDevices();
 };
 
 void TestCliUsage::helpExplainsEveryCommandAndOption()
@@ -182,6 +184,28 @@ void TestCliUsage::portsListsTheWindowsMap()
     const QByteArray line = "COM7\t" + sim.ptyPath().toLocal8Bit() + "\t\n";
     QVERIFY2(run.out.contains(line), run.out.constData());
     QVERIFY(!sim.log().contains("host>")); // listing opens ports but sends nothing
+}
+
+// Devices that no [PortMap] entry names get their numbers as a fresh window gives them.
+void TestCliUsage::portsListsNumberedDevices()
+{
+    const QList<SystemPort> devices = systemSerialPorts();
+    if (devices.isEmpty())
+        QSKIP("this machine has no serial device to number");
+    QTemporaryDir folder;
+    const QString program = CliRun::copyInto(folder.path());
+    QVERIFY(!program.isEmpty());
+
+    const CliRun run = CliRun::run({"ports"}, 20000, folder.path(), program);
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY2(!run.err.contains("no serial port found"), run.err.constData());
+    // Each device is listed with its number, or named with the reason it does not open.
+    const QByteArray said = run.out + run.err;
+    for (const SystemPort &device : devices)
+        QVERIFY2(said.contains(device.path.toLocal8Bit()) || said.contains("is not listed"),
+                 said.constData());
+    QVERIFY2(run.out.startsWith("COM1\t") || run.err.contains("COM1 is not listed"),
+             said.constData());
 }
 
 QTEST_GUILESS_MAIN(TestCliUsage)

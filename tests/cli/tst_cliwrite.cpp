@@ -14,6 +14,7 @@ private slots:
     void writeIsAcknowledged();
     void writeNotAcknowledged_data();
     void writeNotAcknowledged();
+    void settingLeftOutIsAFailure();
     void wifi_data();
     void wifi();
     void restart();
@@ -31,6 +32,28 @@ void TestCliWrite::writeIsAcknowledged()
     QVERIFY2(run.exitCode == 0, run.err.constData());
     QVERIFY(run.out.isEmpty() && run.err.isEmpty());
     QCOMPARE(withoutWifi(readFile(folder.filePath("device.txt"))), withoutWifi(clubSettings()));
+}
+
+// The device acknowledges the rest of the write, but keeps its old comment: the script
+// must not report success.
+void TestCliWrite::settingLeftOutIsAFailure()
+{
+    QTemporaryDir folder;
+    SimulatorProcess sim(folder);
+    QVERIFY(sim.start({"--settings", folder.filePath("device.txt")}));
+    QByteArray file = clubSetupFile();
+    file.replace("COMMENT TEXT:Club gate, 2m", "COMMENT TEXT:Club gate, 2m \xE2\x82\xAC"
+                                               "5");
+    QVERIFY(writeFile(folder.filePath("club.ini"), file));
+
+    const CliRun run =
+        CliRun::run({"write", folder.filePath("club.ini"), "--port", sim.ptyPath()}, 60000);
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(run.err.contains("Status: it holds \"\xE2\x82\xAC\", which the serial line cannot "
+                              "carry"),
+             run.err.constData());
+    QCOMPARE(sim.logCount("host> AT+COMMENT"), 0);
+    QCOMPARE(sim.logCount("host> AT+FREQ,144.8000#"), 1); // the rest went out
 }
 
 void TestCliWrite::writeNotAcknowledged_data()

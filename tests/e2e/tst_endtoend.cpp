@@ -1,6 +1,7 @@
 // The window model on the real event loop and QSerialPort, talking to ks936-sim over a
 // pseudo-terminal in real time.
 
+#include "firmware/firmwareupdate.h"
 #include "program.h"
 #include "simulatorprocess.h"
 #include "ui/mainwindow.h"
@@ -155,7 +156,8 @@ void TestEndToEnd::imageChosenDuringAnUpdateIsRefused()
     program.dialogs.whileFileDialogOpen = [&] {
         program.dialogs.whileFileDialogOpen = nullptr;
         form.Command2.click();
-        QTRY_VERIFY_WITH_TIMEOUT(form.lBlockNo >= 5, 15000); // in the middle of the transfer
+        QTRY_VERIFY_WITH_TIMEOUT(form.firmware().lBlockNo() >= 5,
+                                 15000); // in the middle of the transfer
     };
     form.Command1.click();
     QCOMPARE(program.dialogs.messages,
@@ -168,7 +170,7 @@ void TestEndToEnd::imageChosenDuringAnUpdateIsRefused()
     QFile received(sim.path("image.bin"));
     QVERIFY(received.open(QIODevice::ReadOnly));
     QCOMPARE(received.readAll(), first);
-    QCOMPARE(form.lRomLen, 40000);
+    QCOMPARE(form.firmware().lRomLen(), 40000);
 }
 
 void TestEndToEnd::loaderSilentAfterTheHeader()
@@ -187,7 +189,7 @@ void TestEndToEnd::loaderSilentAfterTheHeader()
     program.dialogs.fileAnswers << image.fileName();
     form.Command1.click();
     form.Command2.click();
-    QTRY_VERIFY_WITH_TIMEOUT(form.bTransferStarted == 1, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(form.transferUnderWay(), 10000);
     QTRY_VERIFY_WITH_TIMEOUT(!form.updateUnderWay(), 15000);
 
     const QString failure = QStringLiteral("Update failed: the device did not answer for 10 "

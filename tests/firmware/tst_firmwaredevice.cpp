@@ -2,6 +2,7 @@
 // boot time, its loader paced at 115200 baud, and its faults.
 
 #include "devicelink.h"
+#include "firmware/firmwareupdate.h"
 #include "formfixture.h"
 #include "testbytes.h"
 
@@ -81,7 +82,7 @@ void TestFirmwareDevice::update()
     QVERIFY(!form.MSComm1.PortOpen());
     QVERIFY(form.Command1.isEnabled() && form.Command2.isEnabled() && form.Combo1.isEnabled());
     QCOMPARE(form.Command2.caption(), QStringLiteral("update"));
-    QCOMPARE(form.lBlockNo, 0);
+    QCOMPARE(form.firmware().lBlockNo(), 0);
 }
 
 QTEST_GUILESS_MAIN(TestFirmwareDevice)

@@ -2,6 +2,7 @@
 // the loader's replies, all on the virtual clock.
 
 #include "firmware/firmwareimage.h"
+#include "firmware/firmwareupdate.h"
 #include "formfixture.h"
 #include "testfiles.h"
 
@@ -146,6 +147,10 @@ private slots:
     void imageCannotChangeDuringAnUpdate();
     void staleLoaderAnswerDoesNotEndNextWait();
     void staleLoaderReplyAfterTheUpdate();
+    void staleRepliesAreNotAnswered_data();
+    void staleRepliesAreNotAnswered();
+    void everyEndPutsTheControlsBack_data();
+    void everyEndPutsTheControlsBack();
     void portButtonsWaitForTheUpdate_data();
     void portButtonsWaitForTheUpdate();
     void portFailuresDuringStart_data();
@@ -172,12 +177,22 @@ private:
         ~LogHistory() { QObject::disconnect(connection); }
     };
 
-    // The window as a probe leaves it: image loaded, port open, reply record cleared.
+    // The window as the first probe of an update's loader wait leaves it: image loaded,
+    // the device reset and restarted, the port open, the reply record cleared. What went
+    // out so far is forgotten.
     static QByteArray loaderSession(FormFixture &fx, int length)
     {
         const QByteArray file = loadImage(fx, length);
-        fx.form->MSComm1.setPortOpen(true);
-        fx.form->Text1.setText(QStringLiteral("  "));
+        QObject::connect(&fx.line, &FakeSerialLine::hostWrote, &fx.line, [&](const QByteArray &b) {
+            if (b == "AT+RESET#\r\n")
+                fx.line.deliverAfter(10, "eeram reset\r\n");
+        });
+        fx.form->Command2.click();
+        fx.loop.advanceBy(1000);
+        if (fx.form->firmware().phase() != FirmwareUpdate::Phase::WaitingForLoader ||
+            fx.form->firmware().lTryCount() != 1)
+            qFatal("the update did not reach its first probe");
+        fx.line.clearWrites();
         return file;
     }
 
@@ -202,18 +217,19 @@ void TestFirmwareUpdate::openRomLoadsImage()
     QCOMPARE(fx.dialogs.fileRequests[0].title, QStringLiteral("打开"));
     QCOMPARE(form.CommonDialog1.Filter, QStringLiteral("Bin文件(*.bin)|*.bin"));
     QCOMPARE(form.Text29.text(), QStringLiteral("文件：") + fx.path("fw.bin"));
-    QCOMPARE(form.lRomLen, 5000);
-    QCOMPARE(form.abRomFile, file);
-    QCOMPARE(form.abRomImage, file + QByteArray(1144, char(0xFF)));
+    QCOMPARE(form.firmware().lRomLen(), 5000);
+    QCOMPARE(form.firmware().abRomFile(), file);
+    QCOMPARE(form.firmware().abRomImage(), file + QByteArray(1144, char(0xFF)));
     QCOMPARE(form.ProgressBar1.minimum(), 0);
     QCOMPARE(form.ProgressBar1.maximum(), 3);
-    QCOMPARE(form.lBlockNo, 0);
+    QCOMPARE(form.firmware().lBlockNo(), 0);
 
     // A shorter file next: nothing of the longer one survives.
     QVERIFY(writeFile(fx.path("short.bin"), "\x01\x02\x03"));
     openRom(fx, fx.path("short.bin"));
-    QCOMPARE(form.lRomLen, 3);
-    QCOMPARE(form.abRomImage, QByteArray("\x01\x02\x03") + QByteArray(2045, char(0xFF)));
+    QCOMPARE(form.firmware().lRomLen(), 3);
+    QCOMPARE(form.firmware().abRomImage(),
+             QByteArray("\x01\x02\x03") + QByteArray(2045, char(0xFF)));
     QCOMPARE(form.ProgressBar1.maximum(), 1);
 }
 
@@ -227,8 +243,8 @@ void TestFirmwareUpdate::openRomCancelKeepsImage()
     openRom(fx, QString());
 
     QCOMPARE(fx.dialogs.fileRequests.size(), 2);
-    QCOMPARE(form.lRomLen, 5000);
-    QCOMPARE(form.abRomFile, file);
+    QCOMPARE(form.firmware().lRomLen(), 5000);
+    QCOMPARE(form.firmware().abRomFile(), file);
     QCOMPARE(form.ProgressBar1.maximum(), 3);
     QCOMPARE(form.Text29.text(), QStringLiteral("earlier"));
     QVERIFY(fx.dialogs.messages.isEmpty());
@@ -270,9 +286,9 @@ void TestFirmwareUpdate::openRomRefuses()
     for (const QString &words : saying)
         QVERIFY2(message.contains(words), qPrintable(message));
     QCOMPARE(form.Text29.text(), logBefore + QStringLiteral("\r\n") + message);
-    QCOMPARE(form.lRomLen, 5000);
-    QCOMPARE(form.abRomFile, file);
-    QCOMPARE(form.abRomImage.size(), 3 * 2048);
+    QCOMPARE(form.firmware().lRomLen(), 5000);
+    QCOMPARE(form.firmware().abRomFile(), file);
+    QCOMPARE(form.firmware().abRomImage().size(), 3 * 2048);
     QCOMPARE(form.ProgressBar1.maximum(), 3);
 }
 
@@ -283,7 +299,7 @@ void TestFirmwareUpdate::openRomAcceptsLargestFile()
     writeSparseFile(fx.path("largest.bin"), FirmwareImage::maxFileLength);
     openRom(fx, fx.path("largest.bin"));
     QVERIFY(fx.dialogs.messages.isEmpty());
-    QCOMPARE(form.lRomLen, 524287);
+    QCOMPARE(form.firmware().lRomLen(), 524287);
     QCOMPARE(form.ProgressBar1.maximum(), 256);
 }
 
@@ -330,7 +346,7 @@ void TestFirmwareUpdate::imageCannotChangeDuringAnUpdate()
     case UpdatePhase::Transfer:
         form.Command2.click();
         fx.loop.advanceBy(3500);
-        QVERIFY(form.lBlockNo > 0);
+        QVERIFY(form.firmware().lBlockNo() > 0);
         QVERIFY(!form.Command1.isEnabled()); // the button is off while blocks go out
         form.Command1_Click();
         break;
@@ -347,8 +363,8 @@ void TestFirmwareUpdate::imageCannotChangeDuringAnUpdate()
     QCOMPARE(fx.dialogs.messages,
              QStringList{"An update is running: the firmware image cannot change until it has "
                          "ended."});
-    QCOMPARE(form.lRomLen, 20000);
-    QCOMPARE(form.abRomFile, file);
+    QCOMPARE(form.firmware().lRomLen(), 20000);
+    QCOMPARE(form.firmware().abRomFile(), file);
     QCOMPARE(form.ProgressBar1.maximum(), 10);
     fx.loop.advanceBy(20000);
     QStringList blocks;
@@ -359,7 +375,7 @@ void TestFirmwareUpdate::imageCannotChangeDuringAnUpdate()
 
     // Once the update has ended, the image may change again.
     pickOther();
-    QCOMPARE(form.lRomLen, 40000 - 7);
+    QCOMPARE(form.firmware().lRomLen(), 40000 - 7);
 }
 
 // An adapter can keep the loader's answer to the last block, sent after the update closed
@@ -386,10 +402,215 @@ void TestFirmwareUpdate::staleLoaderReplyAfterTheUpdate()
     fx.loop.advanceBy(15000);
 
     QCOMPARE(countOf(wireLog(fx.line, file), QStringLiteral("block 0")), framesSent);
-    QCOMPARE(form.lBlockNo, 0);
+    QCOMPARE(form.firmware().lBlockNo(), 0);
     QCOMPARE(form.Label2.caption(), QStringLiteral("update complete update step:100%"));
     QCOMPARE(updateControls(form), allEnabled);
     QVERIFY2(fx.dialogs.messages.isEmpty(), qPrintable(fx.dialogs.messages.join('|')));
+}
+
+enum class StaleAt
+{
+    ResetOpen,  // handed over as the port opens for the reset
+    LoaderOpen, // handed over as the port opens again for the loader wait
+    EveryProbe, // the only answer to every probe
+    BehindReady // right behind the loader's ready byte, in the same read
+};
+Q_DECLARE_METATYPE(StaleAt)
+
+void TestFirmwareUpdate::staleRepliesAreNotAnswered_data()
+{
+    QTest::addColumn<QByteArray>("stale");
+    QTest::addColumn<StaleAt>("at");
+    QTest::addColumn<int>("readyOnProbe"); // 0: the loader never answers
+    for (const char *hex : {"C5", "E5", "55"}) {
+        QTest::addRow("%s as the port opens for the reset", hex)
+            << QByteArray::fromHex(hex) << StaleAt::ResetOpen << 3;
+        QTest::addRow("%s as the port opens for the loader, ready at probe 9", hex)
+            << QByteArray::fromHex(hex) << StaleAt::LoaderOpen << 9;
+    }
+    QTest::newRow("E5 as the port opens for the reset, ready at probe 9")
+        << QByteArray::fromHex("E5") << StaleAt::ResetOpen << 9;
+    QTest::newRow("C5 answers every probe, no loader")
+        << QByteArray::fromHex("C5") << StaleAt::EveryProbe << 0;
+    QTest::newRow("55 answers every probe, no loader")
+        << QByteArray::fromHex("55") << StaleAt::EveryProbe << 0;
+    QTest::newRow("C5 right behind the ready byte")
+        << QByteArray::fromHex("C5") << StaleAt::BehindReady << 2;
+}
+
+// A reply an adapter kept from an earlier update, or one the loader gives before it was
+// asked, is no answer: nothing goes out early, no counter moves, and the update either
+// completes when the loader really answers, or gives up with every control back.
+void TestFirmwareUpdate::staleRepliesAreNotAnswered()
+{
+    QFETCH(QByteArray, stale);
+    QFETCH(StaleAt, at);
+    QFETCH(int, readyOnProbe);
+    FormFixture fx;
+    Form1 &form = createWithPort(fx);
+    const QByteArray file = loadImage(fx, 40000); // 20 blocks: the transfer outlasts tick 10
+    int opens = 0;
+    QObject::connect(&form.MSComm1, &MSComm::portOpened, &fx.line, [&] {
+        ++opens;
+        if ((at == StaleAt::ResetOpen && opens == 1) || (at == StaleAt::LoaderOpen && opens == 2))
+            fx.line.deliver(stale);
+    });
+    int probes = 0;
+    QObject::connect(&fx.line, &FakeSerialLine::hostWrote, &fx.line, [&](const QByteArray &b) {
+        if (b == "AT+RESET#\r\n") {
+            fx.line.deliverAfter(10, "\r\neeram reset\r\n");
+        } else if (b == probeBytes) {
+            ++probes;
+            if (readyOnProbe > 0 && probes >= readyOnProbe)
+                fx.line.deliverAfter(10, QByteArray::fromHex("E5") +
+                                             (at == StaleAt::BehindReady ? stale : QByteArray()));
+            else if (at == StaleAt::EveryProbe)
+                fx.line.deliverAfter(10, stale);
+        } else if (b.startsWith(char(0x5E)) || b.size() == 2049) {
+            fx.line.deliverAfter(10, QByteArray::fromHex("C5"));
+        }
+    });
+    const QString label = form.Label2.caption();
+
+    form.Command2.click();
+    fx.loop.advanceBy(40000);
+
+    QStringList expected{"AT+RESET#\r\n", "REBOOT#\r\n"};
+    for (int i = 0; i < (readyOnProbe > 0 ? readyOnProbe : 9); ++i)
+        expected << "probe";
+    if (readyOnProbe > 0) {
+        expected << "header";
+        for (int k = 0; k < 20; ++k)
+            expected << QStringLiteral("block %1").arg(k);
+    }
+    QCOMPARE(wireLog(fx.line, file), expected);
+    QCOMPARE(form.Label2.caption(),
+             readyOnProbe > 0 ? QStringLiteral("update complete update step:100%") : label);
+    QVERIFY2(fx.dialogs.messages.isEmpty(), qPrintable(fx.dialogs.messages.join('|')));
+    QCOMPARE(updateControls(form), allEnabled);
+    QCOMPARE(form.firmware().phase(), FirmwareUpdate::Phase::Idle);
+    QCOMPARE(form.firmware().lBlockNo(), 0);
+    QCOMPARE(form.Command2.caption(), QStringLiteral("update"));
+    QVERIFY(!form.MSComm1.PortOpen());
+}
+
+enum class UpdateEnd
+{
+    Completed,
+    NoImage,
+    PortDoesNotOpen,
+    CancelledInReset,
+    CancelledInLoaderWait,
+    CancelledAfterHeader,
+    NoLoader,
+    LoaderStalls,
+    FrameRefused,
+    LineLostInReset,
+    LineLostInLoaderWait,
+    LineLostInTransfer,
+};
+Q_DECLARE_METATYPE(UpdateEnd)
+
+void TestFirmwareUpdate::everyEndPutsTheControlsBack_data()
+{
+    using R = Outcome::Result;
+    QTest::addColumn<UpdateEnd>("end");
+    QTest::addColumn<Outcome::Result>("result");
+    QTest::newRow("completed") << UpdateEnd::Completed << R::Success;
+    QTest::newRow("no image") << UpdateEnd::NoImage << R::Refused;
+    QTest::newRow("port does not open") << UpdateEnd::PortDoesNotOpen << R::PortNotOpened;
+    QTest::newRow("cancelled in the reset wait") << UpdateEnd::CancelledInReset << R::Cancelled;
+    QTest::newRow("cancelled in the loader wait")
+        << UpdateEnd::CancelledInLoaderWait << R::Cancelled;
+    QTest::newRow("cancelled after the header") << UpdateEnd::CancelledAfterHeader << R::Cancelled;
+    QTest::newRow("no loader") << UpdateEnd::NoLoader << R::NoAnswer;
+    QTest::newRow("loader stalls") << UpdateEnd::LoaderStalls << R::Stalled;
+    QTest::newRow("frame refused") << UpdateEnd::FrameRefused << R::SendFailed;
+    QTest::newRow("line lost in the reset wait") << UpdateEnd::LineLostInReset << R::LineLost;
+    QTest::newRow("line lost in the loader wait") << UpdateEnd::LineLostInLoaderWait << R::LineLost;
+    QTest::newRow("line lost in the transfer") << UpdateEnd::LineLostInTransfer << R::LineLost;
+}
+
+// However an update ends, it ends once, with its outcome, and leaves nothing behind:
+// the phase is idle, the port closed, and "Open ROM", "update" and the port list usable.
+void TestFirmwareUpdate::everyEndPutsTheControlsBack()
+{
+    QFETCH(UpdateEnd, end);
+    QFETCH(Outcome::Result, result);
+    FormFixture fx;
+    Form1 &form = createWithPort(fx);
+    if (end != UpdateEnd::NoImage)
+        loadImage(fx, 20000); // 10 blocks
+    QList<Outcome> outcomes;
+    QObject::connect(&form, &Form1::operationFinished, &form, [&](const Outcome &outcome) {
+        if (outcome.operation == Outcome::Operation::Update)
+            outcomes << outcome;
+    });
+    // The loader is ready at the second probe and takes blocks until the fault.
+    const int readyOnProbe = end == UpdateEnd::NoLoader ? 0 : 2;
+    const int blocksTaken = end == UpdateEnd::LoaderStalls ? 3 : 1000;
+    int probes = 0;
+    int frames = 0;
+    QObject::connect(&fx.line, &FakeSerialLine::hostWrote, &fx.line, [&](const QByteArray &b) {
+        if (b == "AT+RESET#\r\n") {
+            fx.line.deliverAfter(10, "eeram reset\r\n");
+        } else if (b == probeBytes) {
+            if (readyOnProbe > 0 && ++probes >= readyOnProbe)
+                fx.line.deliverAfter(10, QByteArray::fromHex("E5"));
+        } else if (b.size() == 5 && b.startsWith(char(0x5E))) {
+            if (end != UpdateEnd::CancelledAfterHeader)
+                fx.line.deliverAfter(10, QByteArray::fromHex("C5"));
+        } else if (b.size() == 2049 && ++frames < blocksTaken) {
+            fx.line.deliverAfter(10, QByteArray::fromHex("C5"));
+        }
+    });
+    const std::int64_t loaderWaitAt = 100 + 2000 + 100; // reset seen in the first second
+    switch (end) {
+    case UpdateEnd::PortDoesNotOpen:
+        fx.line.openablePorts.clear();
+        break;
+    case UpdateEnd::CancelledInReset:
+        fx.loop.at(600, [&] { form.Command2.click(); });
+        break;
+    case UpdateEnd::CancelledInLoaderWait:
+        fx.loop.at(loaderWaitAt + 500, [&] { form.Command2.click(); });
+        break;
+    case UpdateEnd::CancelledAfterHeader: // the header goes out at the second probe
+        fx.loop.at(loaderWaitAt + 2500, [&] { form.Command2.click(); });
+        break;
+    case UpdateEnd::FrameRefused:
+        fx.loop.at(loaderWaitAt + 2500, [&] { fx.line.breakLine(); });
+        break;
+    case UpdateEnd::LineLostInReset:
+        fx.loop.at(600, [&] { fx.line.hangUp(); });
+        break;
+    case UpdateEnd::LineLostInLoaderWait:
+        fx.loop.at(loaderWaitAt + 500, [&] { fx.line.hangUp(); });
+        break;
+    case UpdateEnd::LineLostInTransfer:
+        fx.loop.at(loaderWaitAt + 2300, [&] { fx.line.hangUp(); });
+        break;
+    default:
+        break;
+    }
+
+    form.Command2.click();
+    fx.loop.advanceBy(40000);
+
+    QCOMPARE(outcomes.size(), 1);
+    QCOMPARE(outcomes.first().result, result);
+    QCOMPARE(form.firmware().phase(), FirmwareUpdate::Phase::Idle);
+    QVERIFY(!form.updateUnderWay());
+    QCOMPARE(updateControls(form), allEnabled);
+    QCOMPARE(form.Command2.caption(), QStringLiteral("update"));
+    QVERIFY(!form.Timer1.isEnabled());
+    QVERIFY(!form.MSComm1.PortOpen());
+    QCOMPARE(form.firmware().lBlockNo(), 0);
+    QCOMPARE(form.ProgressBar1.value(), form.firmware().blockCount()); // full: no transfer runs
+    if (end == UpdateEnd::Completed)
+        QCOMPARE(outcomes.first().blocksSent, 10);
+    if (end == UpdateEnd::LoaderStalls)
+        QCOMPARE(outcomes.first().blocksSent, 3);
 }
 
 void TestFirmwareUpdate::portButtonsWaitForTheUpdate_data()
@@ -431,7 +652,7 @@ void TestFirmwareUpdate::portButtonsWaitForTheUpdate()
         press();
     } else if (phase == UpdatePhase::Transfer) {
         fx.loop.advanceBy(3500);
-        QVERIFY(form.lBlockNo > 0);
+        QVERIFY(form.firmware().lBlockNo() > 0);
         press();
     }
 
@@ -528,7 +749,7 @@ void TestFirmwareUpdate::updateWaitsForResetLine()
     QCOMPARE(fx.line.openCount(), opensBefore + 2);
     QVERIFY(form.MSComm1.PortOpen());
     QVERIFY(form.Timer1.isEnabled());
-    QCOMPARE(form.lTryCount, 0);
+    QCOMPARE(form.firmware().lTryCount(), 0);
 }
 
 void TestFirmwareUpdate::loaderAnswersNinthProbe()
@@ -556,9 +777,9 @@ void TestFirmwareUpdate::loaderAnswersNinthProbe()
     QVERIFY(!form.MSComm1.PortOpen());
     QCOMPARE(updateControls(form), allEnabled);
     QCOMPARE(form.Command2.caption(), QStringLiteral("update"));
-    QCOMPARE(form.lTryCount, 0);
-    QCOMPARE(form.lBlockNo, 0);
-    QCOMPARE(form.bLoaderReady, std::uint8_t(0));
+    QCOMPARE(form.firmware().lTryCount(), 0);
+    QCOMPARE(form.firmware().lBlockNo(), 0);
+    QCOMPARE(form.firmware().bLoaderReady(), std::uint8_t(0));
 }
 
 void TestFirmwareUpdate::noLoaderGivesUpOnTenthTick()
@@ -693,7 +914,7 @@ void TestFirmwareUpdate::nextBlockAfterGiveUpIsIgnored()
     fx.loop.advanceBy(100);
 
     QCOMPARE(fx.line.writes().size(), writesBefore);
-    QCOMPARE(form.lBlockNo, 0);
+    QCOMPARE(form.firmware().lBlockNo(), 0);
     QCOMPARE(form.ProgressBar1.value(), 3);
     QCOMPARE(updateControls(form), allEnabled);
     fx.loop.advanceBy(10000);
@@ -759,8 +980,8 @@ void TestFirmwareUpdate::repliesAnswered()
         reply(fx, QByteArray::fromHex(hex));
 
     QCOMPARE(wireLog(fx.line, file), sent);
-    QCOMPARE(form.lBlockNo, counter);
-    QCOMPARE(form.bLoaderReady, std::uint8_t(1));
+    QCOMPARE(form.firmware().lBlockNo(), counter);
+    QCOMPARE(form.firmware().bLoaderReady(), std::uint8_t(1));
     if (sent.contains("header"))
         QCOMPARE(fx.line.writes()[0].bytes.toHex(' '), QByteArray("5e 06 20 09 e5"));
 }
@@ -797,8 +1018,8 @@ void TestFirmwareUpdate::transferShowsProgressAndCompletes()
     QCOMPARE(updateControls(form), allEnabled);
     QVERIFY(!form.MSComm1.PortOpen());
     QCOMPARE(form.ProgressBar1.value(), 8);
-    QCOMPARE(form.lBlockNo, 0);
-    QCOMPARE(form.bLoaderReady, std::uint8_t(0));
+    QCOMPARE(form.firmware().lBlockNo(), 0);
+    QCOMPARE(form.firmware().bLoaderReady(), std::uint8_t(0));
     QCOMPARE(form.Command2.caption(), QStringLiteral("update"));
     QVERIFY(fx.dialogs.messages.isEmpty());
 }
@@ -856,7 +1077,7 @@ void TestFirmwareUpdate::transferFailures()
     QVERIFY(!form.Timer1.isEnabled());
     for (int k = 0; k < blocksSent; ++k)
         reply(fx, QByteArray::fromHex("C5"));
-    QCOMPARE(form.lBlockNo, blocksSent);
+    QCOMPARE(form.firmware().lBlockNo(), blocksSent);
 
     if (fault == TransferFault::FrameRefused || fault == TransferFault::LastFrameRefused) {
         fx.line.breakLine();
@@ -882,9 +1103,9 @@ void TestFirmwareUpdate::transferFailures()
     QCOMPARE(updateControls(form), allEnabled);
     QVERIFY(!form.MSComm1.PortOpen());
     QCOMPARE(form.Command2.caption(), QStringLiteral("update"));
-    QCOMPARE(form.lBlockNo, 0);
-    QCOMPARE(form.lTryCount, 0);
-    QCOMPARE(form.bLoaderReady, std::uint8_t(0));
+    QCOMPARE(form.firmware().lBlockNo(), 0);
+    QCOMPARE(form.firmware().lTryCount(), 0);
+    QCOMPARE(form.firmware().bLoaderReady(), std::uint8_t(0));
     QVERIFY(!form.updateUnderWay());
     if (fault == TransferFault::HungUp)
         QVERIFY(form.Text29.text().contains("The connection on COM1 (/dev/ttyUSB0) was lost: the "

@@ -48,6 +48,8 @@ public:
     QString openedName() const { return m_name; }
     LineSettings openedSettings() const { return m_settings; }
     const QVector<Write> &writes() const { return m_writes; }
+    // Forgets what was written so far: a test looks only at what comes next.
+    void clearWrites() { m_writes.clear(); }
     QByteArray written() const;
     int openCount() const { return m_openCount; }
 

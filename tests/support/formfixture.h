@@ -22,6 +22,9 @@ struct FormFixture
     QList<SystemPort> systemPorts;
     int enumerations = 0; // how often the system's devices were asked for
     QString settingsFile; // PortSet.ini; empty: beside the program
+    // The port check stands in for a look at the machine, which the fake ports are not on.
+    QString portCheckFinding;
+    QStringList checkedDevices; // what the port check was asked about
     std::unique_ptr<Form1> form;
 
     // Builds the form; with `load`, start-up runs too.
@@ -32,7 +35,11 @@ struct FormFixture
                                                            ++enumerations;
                                                            return systemPorts;
                                                        },
-                                                       settingsFile});
+                                                       settingsFile, QString(),
+                                                       [this](const QString &device) {
+                                                           checkedDevices << device;
+                                                           return portCheckFinding;
+                                                       }});
         if (load)
             form->Form_Load();
         return *form;

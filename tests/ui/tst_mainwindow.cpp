@@ -1,6 +1,7 @@
 // The real window, offscreen: every control is there under its designer name, and the
 // user's typing, picks and clicks reach the window model.
 
+#include "firmware/firmwareupdate.h"
 #include "formfixture.h"
 #include "ui/mainwindow.h"
 
@@ -803,8 +804,21 @@ void TestMainWindow::accessibleNamesFollowCaptions()
 void TestMainWindow::closingDuringATransferIsAsked()
 {
     Form1 &form = *fx->form;
-    form.bTransferStarted = 1;
-    form.lBlockNo = 3;
+    // A device whose loader takes three blocks, then falls silent.
+    form.firmware().setImage(QByteArray(20000, 'f'));
+    form.Combo1.pick("COM1");
+    int frames = 0;
+    QObject::connect(&fx->line, &FakeSerialLine::hostWrote, &fx->line, [&](const QByteArray &b) {
+        if (b == "AT+RESET#\r\n")
+            fx->line.deliverAfter(10, "eeram reset\r\n");
+        else if (b == FirmwareUpdate::probe)
+            fx->line.deliverAfter(10, QByteArray::fromHex("E5"));
+        else if ((b.size() == 5 && b.startsWith(char(0x5E))) || (b.size() == 2049 && ++frames < 3))
+            fx->line.deliverAfter(10, QByteArray::fromHex("C5"));
+    });
+    form.Command2.click();
+    fx->loop.advanceBy(1500);
+    QCOMPARE(form.firmware().lBlockNo(), 3);
     QVERIFY(!window->close());
     QVERIFY(window->isVisible());
     QVERIFY(!form.isUnloading());

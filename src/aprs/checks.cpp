@@ -1,0 +1,620 @@
+#include "aprs/checks.h"
+
+#include "app/settingsfields.h"
+#include "aprs/channels.h"
+#include "aprs/passcode.h"
+#include "aprs/position.h"
+#include "aprs/symbols.h"
+
+#include <QCoreApplication>
+#include <QRegularExpression>
+
+#include <cstdint>
+#include <optional>
+
+namespace Aprs {
+
+namespace {
+
+QString tr(const char *text)
+{
+    return QCoreApplication::translate("AprsChecks", text);
+}
+
+Finding warning(const QString &field, const QString &text, const QString &suggestion = QString())
+{
+    return {field, Finding::Severity::Warning, text, suggestion};
+}
+
+Finding note(const QString &field, const QString &text)
+{
+    return {field, Finding::Severity::Note, text, QString()};
+}
+
+bool isAsciiDigit(QChar c)
+{
+    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+}
+
+bool isAsciiLetter(QChar c)
+{
+    return (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) ||
+           (c >= QLatin1Char('a') && c <= QLatin1Char('z'));
+}
+
+bool allDigits(const QString &text)
+{
+    if (text.isEmpty())
+        return false;
+    for (const QChar c : text) {
+        if (!isAsciiDigit(c))
+            return false;
+    }
+    return true;
+}
+
+// Digits with at most one decimal point, and at least one digit: "144.39", "144".
+std::optional<double> plainDecimal(const QString &text)
+{
+    int points = 0;
+    int digits = 0;
+    for (const QChar c : text) {
+        if (c == QLatin1Char('.'))
+            ++points;
+        else if (isAsciiDigit(c))
+            ++digits;
+        else
+            return std::nullopt;
+    }
+    if (digits == 0 || points > 1)
+        return std::nullopt;
+    return text.toDouble();
+}
+
+// A callsign's text without the spaces the device fills a short one with.
+QString withoutFill(const QString &callsign)
+{
+    QString text = callsign;
+    while (text.endsWith(QLatin1Char(' ')))
+        text.chop(1);
+    return text;
+}
+
+bool isPlaceholder(const QString &callsign)
+{
+    const QString upper = callsign.toUpper();
+    return upper == QLatin1String("NOCALL") || upper == QLatin1String("N0CALL");
+}
+
+// ---- position ----------------------------------------------------------------------
+
+// A report whose minutes reach 60 was most likely typed in decimal degrees without the
+// point ("3075.00N" for 30.75°): both angles read that way.
+std::optional<QString> asDecimalDegrees(const PositionReport &report)
+{
+    const auto reread = [](const ReportAngle &angle, Axis axis) {
+        const double fraction = (angle.minutes * 100 + angle.hundredths) / 10000.0;
+        const double sign = toDegrees(angle) < 0 ? -1 : 1;
+        return reportAngle(sign * (angle.degrees + fraction), axis);
+    };
+    if (report.latitude.degrees >= 90 || report.longitude.degrees >= 180)
+        return std::nullopt;
+    PositionReport decimal = report;
+    decimal.latitude = reread(report.latitude, Axis::Latitude);
+    decimal.longitude = reread(report.longitude, Axis::Longitude);
+    if (decimal.latitude.hemisphere != report.latitude.hemisphere ||
+        decimal.longitude.hemisphere != report.longitude.hemisphere)
+        return std::nullopt; // a zero angle would lose its S or W
+    return positionText(decimal);
+}
+
+void checkAngle(const ReportAngle &angle, Axis axis, QList<Finding> &findings)
+{
+    const QString field = QStringLiteral("Text8");
+    const bool latitude = axis == Axis::Latitude;
+    const int limit = latitude ? 90 : 180;
+    if (angle.degrees > limit ||
+        (angle.degrees == limit && (angle.minutes > 0 || angle.hundredths > 0))) {
+        findings << warning(field,
+                            latitude ? tr("Latitude beyond 90°") : tr("Longitude beyond 180°"));
+    }
+    if (angle.minutes >= 60) {
+        findings << warning(field, latitude ? tr("Latitude minutes must be below 60")
+                                            : tr("Longitude minutes must be below 60"));
+    }
+}
+
+// ---- frequency ---------------------------------------------------------------------
+
+// The digits of a frequency without its point and without trailing zeros: "144.390"
+// gives "14439".
+QString significantDigits(const QString &text)
+{
+    QString digits = text;
+    digits.remove(QLatin1Char('.'));
+    while (digits.endsWith(QLatin1Char('0')))
+        digits.chop(1);
+    return digits;
+}
+
+// Whether `longer` is `shorter` with one character more.
+bool oneInsertionApart(const QString &shorter, const QString &longer)
+{
+    if (longer.size() != shorter.size() + 1)
+        return false;
+    for (int i = 0; i < longer.size(); ++i) {
+        if (QString(longer).remove(i, 1) == shorter)
+            return true;
+    }
+    return false;
+}
+
+QString megahertzText(double megahertz)
+{
+    return QString::number(megahertz, 'f', 4); // as the field shows it: "144.3900"
+}
+
+// The one usual channel a frequency outside the band was most likely meant to be: the
+// same digits with the point elsewhere ("1443.9"), one digit missing ("14.39") or one
+// digit too many ("1444.39").
+QString channelMeant(const QString &typed)
+{
+    const QString digits = significantDigits(typed);
+    QString meant;
+    for (const Channel &channel : usualChannels()) {
+        const QString candidate = significantDigits(channelMegahertz(channel));
+        if (digits == candidate || oneInsertionApart(digits, candidate) ||
+            oneInsertionApart(candidate, digits)) {
+            if (!meant.isEmpty())
+                return QString(); // more than one: no guess
+            meant = megahertzText(channel.kilohertz / 1000.0);
+        }
+    }
+    return meant;
+}
+
+QString usualChannelsText()
+{
+    QStringList channels;
+    for (const Channel &channel : usualChannels())
+        channels << channelDescription(channel);
+    return channels.join(QStringLiteral("; "));
+}
+
+// ---- filter ------------------------------------------------------------------------
+
+struct FilterType
+{
+    char type;
+    int minParts;
+    int maxParts;          // -1: any number
+    const char *form;      // how a term of the type reads
+    unsigned numericParts; // bit i set: part i is a number
+};
+
+// The server-side filter terms. Parts that are numbers are checked as numbers; the rest
+// are names, where the server knows best.
+const FilterType filterTypes[] = {
+    {'m', 1, 1, "m/dist", 0b1},          {'r', 3, 3, "r/lat/lon/dist", 0b111},
+    {'f', 2, 2, "f/call/dist", 0b10},    {'b', 1, -1, "b/call1/call2...", 0},
+    {'p', 1, -1, "p/aa/bb...", 0},       {'o', 1, -1, "o/obj1/obj2...", 0},
+    {'t', 1, 3, "t/poimqstunw", 0},      {'a', 4, 4, "a/latN/lonW/latS/lonE", 0b1111},
+    {'s', 1, 3, "s/pri/alt/over", 0},    {'d', 1, -1, "d/digi1/digi2...", 0},
+    {'e', 1, -1, "e/call1/call2...", 0}, {'g', 1, -1, "g/call1/call2...", 0},
+    {'u', 1, -1, "u/call1/call2...", 0}, {'q', 1, 2, "q/con/ana", 0},
+};
+
+bool isNumber(const QString &text)
+{
+    bool ok = false;
+    text.toDouble(&ok);
+    return ok && !text.contains(QLatin1Char('e'), Qt::CaseInsensitive);
+}
+
+// Why a filter term does not read as its type, or nothing.
+std::optional<QString> filterTermProblem(const QString &term)
+{
+    const QString body = term.startsWith(QLatin1Char('-')) ? term.mid(1) : term;
+    const FilterType *type = nullptr;
+    if (body.size() >= 2 && body.at(1) == QLatin1Char('/')) {
+        for (const FilterType &candidate : filterTypes) {
+            if (body.at(0) == QLatin1Char(candidate.type))
+                type = &candidate;
+        }
+    }
+    if (!type)
+        return tr("\"%1\" is not a known filter term").arg(term);
+    const QStringList parts = body.mid(2).split(QLatin1Char('/'));
+    const QString shouldRead = tr("\"%1\" should read %2").arg(term, QLatin1String(type->form));
+    if (parts.size() < type->minParts || (type->maxParts >= 0 && parts.size() > type->maxParts))
+        return shouldRead;
+    for (int i = 0; i < parts.size(); ++i) {
+        const bool numeric = (type->numericParts >> i) & 1u;
+        if (numeric && !isNumber(parts.at(i)))
+            return shouldRead;
+        // Symbols may leave a table empty ("s//#"); a list of names may not.
+        if (!numeric && parts.at(i).isEmpty() && type->type != 's')
+            return shouldRead;
+    }
+    if (type->type == 't') {
+        if (parts.size() == 2)
+            return shouldRead;
+        for (const QChar c : parts.at(0)) {
+            if (c.unicode() > 0x7F || !QByteArrayLiteral("poimqstunw").contains(char(c.unicode())))
+                return shouldRead;
+        }
+        if (parts.size() == 3 && !isNumber(parts.at(2)))
+            return shouldRead;
+    }
+    if (type->type == 's' && parts.join(QString()).isEmpty())
+        return shouldRead;
+    return std::nullopt;
+}
+
+// ---- network -----------------------------------------------------------------------
+
+std::optional<std::uint32_t> octetValue(const QString &text)
+{
+    if (!allDigits(text) || text.size() > 3 || text.toInt() > 255)
+        return std::nullopt;
+    return std::uint32_t(text.toInt());
+}
+
+QString box(int index)
+{
+    return QStringLiteral("Text%1").arg(13 + index);
+}
+
+QString dotted(std::uint32_t address)
+{
+    return QStringLiteral("%1.%2.%3.%4")
+        .arg(address >> 24)
+        .arg((address >> 16) & 0xFF)
+        .arg((address >> 8) & 0xFF)
+        .arg(address & 0xFF);
+}
+
+} // namespace
+
+QString severityName(Finding::Severity severity)
+{
+    return severity == Finding::Severity::Warning ? QStringLiteral("warning")
+                                                  : QStringLiteral("note");
+}
+
+QList<Finding> checkCallsign(const QString &callsign)
+{
+    const QString field = QStringLiteral("Text4");
+    const QString text = withoutFill(callsign);
+    if (text.isEmpty())
+        return {warning(field, tr("No callsign"))};
+    const int dash = text.indexOf(QLatin1Char('-'));
+    if (dash >= 0)
+        return {warning(field, tr("The SSID goes in its own box"),
+                        text.left(dash).trimmed().toUpper())};
+    if (isPlaceholder(text))
+        return {warning(field, tr("%1 is a placeholder: enter your own callsign").arg(text))};
+
+    QList<Finding> findings;
+    bool letter = false;
+    bool digit = false;
+    bool lowerCase = false;
+    bool other = false;
+    for (const QChar c : text) {
+        letter = letter || isAsciiLetter(c);
+        digit = digit || isAsciiDigit(c);
+        lowerCase = lowerCase || (c >= QLatin1Char('a') && c <= QLatin1Char('z'));
+        other = other || !(isAsciiLetter(c) || isAsciiDigit(c));
+    }
+    if (other)
+        findings << warning(field, tr("Only letters A to Z and digits"));
+    else if (lowerCase)
+        findings << warning(field, tr("Write the callsign in capitals"), text.toUpper());
+    if (text.size() > 6)
+        findings << warning(field, tr("At most 6 characters"));
+    if (!letter || !digit)
+        findings << warning(field, tr("A callsign has at least one letter and one digit"));
+    return findings;
+}
+
+QList<Finding> checkSsid(const QString &ssid)
+{
+    const QString field = QStringLiteral("Combo5");
+    const QString text = ssid.trimmed();
+    if (text.isEmpty())
+        return {warning(field, tr("No SSID: pick one from 0 to 15"))};
+    QString digits = text;
+    if (digits.startsWith(QLatin1Char('-')))
+        digits = digits.mid(1);
+    const bool number = allDigits(digits) && digits.size() <= 3;
+    const int value = number ? digits.toInt() : -1;
+    if (!number || value > 15)
+        return {warning(field, tr("An SSID is a number from 0 to 15"),
+                        number && value <= 15 ? QString::number(value) : QString())};
+    if (digits != ssid) {
+        // "-1" or " 1": the number is fine, what surrounds it is not.
+        return {
+            warning(field, tr("Only the number, without \"-\" or spaces"), QString::number(value))};
+    }
+    if (digits.size() > 1 && digits.startsWith(QLatin1Char('0'))) {
+        return {warning(field, tr("No leading zero"), QString::number(value))};
+    }
+    return {};
+}
+
+QList<Finding> checkPasscode(const QString &passcode, const QString &callsign)
+{
+    const QString field = QStringLiteral("Text5");
+    if (passcode.trimmed() == QLatin1String("-1"))
+        return {}; // receive-only on purpose
+
+    const QString login = passcodeCallsign(callsign);
+    bool loginUsable = !login.isEmpty();
+    for (const QChar c : login)
+        loginUsable = loginUsable && (isAsciiLetter(c) || isAsciiDigit(c));
+    const QString expected = loginUsable ? QString::number(Aprs::passcode(login)) : QString();
+
+    const QString text = passcode.trimmed();
+    if (text.isEmpty())
+        return {warning(field, tr("No passcode: the gateway logs in unverified"), expected)};
+    if (!allDigits(text) || text.size() > 6 || text.toInt() > 32767)
+        return {warning(field, tr("A passcode is a number from 0 to 32767"), expected)};
+    if (loginUsable && text.toInt() != Aprs::passcode(login)) {
+        return {warning(field, tr("Not the passcode of %1").arg(login), expected)};
+    }
+    return {};
+}
+
+QList<Finding> checkPosition(const QString &position)
+{
+    const QString field = QStringLiteral("Text8");
+    if (position.trimmed().isEmpty())
+        return {warning(field, tr("No position"))};
+    const PositionReading reading = readPosition(position);
+    switch (reading.form) {
+    case PositionReading::Form::Other:
+        return {note(field, tr("Not checked: not of the form !ddmm.hhN/dddmm.hhE-"))};
+    case PositionReading::Form::Broken:
+        return {warning(field, reading.problem, repairedPosition(position).value_or(QString()))};
+    case PositionReading::Form::Report:
+        break;
+    }
+
+    const PositionReport &report = reading.report;
+    QList<Finding> findings;
+    checkAngle(report.latitude, Axis::Latitude, findings);
+    checkAngle(report.longitude, Axis::Longitude, findings);
+    if (report.latitude.minutes >= 60 || report.longitude.minutes >= 60) {
+        if (const std::optional<QString> decimal = asDecimalDegrees(report))
+            findings << warning(field, tr("Looks like decimal degrees"), *decimal);
+    }
+    if (toDegrees(report.latitude) == 0 && toDegrees(report.longitude) == 0 &&
+        report.ambiguity == 0)
+        findings << warning(field, tr("Latitude and longitude are both 0"));
+    if (!isSymbolTable(report.symbolTable)) {
+        findings << warning(field, tr("The symbol table is /, \\ or an overlay 0-9 or A-Z, not "
+                                      "\"%1\"")
+                                       .arg(report.symbolTable));
+    }
+    if (!isSymbolCode(report.symbolCode))
+        findings << warning(field, tr("The symbol code is not a printable character"));
+
+    switch (report.extension) {
+    case PositionReport::Extension::Phg:
+        if (!isPhgDirectionDigit(report.phg.direction))
+            findings << warning(field, tr("PHG direction 9 stands for nothing: 0 is omni, 1 to 8 "
+                                          "are 45° steps"));
+        break;
+    case PositionReport::Extension::CourseSpeed:
+        if (report.courseSpeed.course > 360)
+            findings << warning(field, tr("The course goes up to 360"));
+        break;
+    case PositionReport::Extension::None:
+        if (report.comment.startsWith(QLatin1String("PHG")))
+            findings << warning(field, tr("PHG takes four digits: PHGphgd"));
+        break;
+    }
+    const int limit = maxCommentLength(report);
+    if (report.comment.size() > limit) {
+        findings << warning(
+            field,
+            tr("The comment has %1 characters; %2 fit").arg(report.comment.size()).arg(limit));
+    }
+    return findings;
+}
+
+QList<Finding> checkFrequency(const QString &megahertz)
+{
+    const QString field = QStringLiteral("Text31");
+    const QString text = megahertz.trimmed();
+    if (text.isEmpty())
+        return {warning(field, tr("No frequency"))};
+    const std::optional<double> value = plainDecimal(text);
+    if (!value) {
+        // The field takes "/" as it takes the point: "144/39" means 144.39.
+        const QString pointed = QString(text).replace(QLatin1Char('/'), QLatin1Char('.'));
+        const std::optional<double> meant = plainDecimal(pointed);
+        const bool inBand = meant && *meant >= bandLowMegahertz && *meant <= bandHighMegahertz;
+        return {
+            warning(field, tr("Not a number in MHz"), inBand ? megahertzText(*meant) : QString())};
+    }
+    if (*value < bandLowMegahertz || *value > bandHighMegahertz)
+        return {warning(field, tr("Outside the 2 m band (144 to 148 MHz)"), channelMeant(text))};
+
+    QList<Finding> findings;
+    if (*value > regionOneHighMegahertz)
+        findings << note(field, tr("Above 146 MHz: outside the 2 m band in Europe, Africa, the "
+                                   "Middle East and northern Asia"));
+    if (!channelAt(*value))
+        findings << note(field, tr("Not a usual APRS channel. Usual: %1").arg(usualChannelsText()));
+    return findings;
+}
+
+QList<Finding> checkFilter(const QString &filter)
+{
+    const QString field = QStringLiteral("Text11");
+    QList<Finding> findings;
+    for (const QString &term : filter.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        if (const std::optional<QString> problem = filterTermProblem(term))
+            findings << warning(field, *problem);
+    }
+    return findings;
+}
+
+QList<Finding> checkPath(const QString &path)
+{
+    const QString field = QStringLiteral("Combo7");
+    const QStringList items = SettingsFields::pathItems();
+    QList<Finding> findings;
+    if (!items.contains(path)) {
+        // The device gets the code of the second item for any text not in the list.
+        findings << warning(field, tr("Not in the list: the device uses %1").arg(items.at(1)),
+                            items.at(1));
+    }
+    const int hops = pathHops(path);
+    if (hops > 2) {
+        findings << warning(field, tr("%1 hops: more than two flood the channel").arg(hops),
+                            items.at(2));
+    }
+    return findings;
+}
+
+QList<Finding> checkAlias(const QString &alias)
+{
+    const QString field = QStringLiteral("Combo8");
+    const QStringList items = SettingsFields::aliasItems();
+    QList<Finding> findings;
+    if (!items.contains(alias)) {
+        // The device gets the code of the last item for any text not in the list.
+        findings << warning(field, tr("Not in the list: the device answers %1").arg(items.last()),
+                            items.last());
+    }
+    const int hops = pathHops(alias);
+    if (hops > 2)
+        findings << warning(field, tr("%1 hops: more than two flood the channel").arg(hops));
+    return findings;
+}
+
+QList<Finding> checkNetwork(const QString &addressMode, const std::array<QString, 16> &octets)
+{
+    if (addressMode != SettingsFields::addressModeItems().at(1)) // "STATIC IP"
+        return {};
+    QList<Finding> findings;
+    std::array<std::optional<std::uint32_t>, 16> values;
+    for (int i = 0; i < 16; ++i) {
+        values[i] = octetValue(octets[i]);
+        if (!values[i])
+            findings << warning(box(i), tr("Not a number from 0 to 255"));
+    }
+    // Address, mask, gateway as 32-bit numbers, when all four boxes hold octets.
+    const auto address = [&](int row) -> std::optional<std::uint32_t> {
+        std::uint32_t value = 0;
+        for (int i = row * 4; i < row * 4 + 4; ++i) {
+            if (!values[i])
+                return std::nullopt;
+            value = value << 8 | *values[i];
+        }
+        return value;
+    };
+    const std::optional<std::uint32_t> ip = address(0);
+    const std::optional<std::uint32_t> mask = address(1);
+    const std::optional<std::uint32_t> gateway = address(2);
+
+    bool contiguous = false;
+    if (mask) {
+        // Ones, then zeros: the zeros plus one is a power of two.
+        const std::uint32_t zeros = ~*mask;
+        contiguous = (zeros & (zeros + 1)) == 0;
+        if (!contiguous) {
+            int ones = 0;
+            while (ones < 32 && (*mask >> (31 - ones) & 1u))
+                ++ones;
+            // The mask with as many leading ones (none at all: a shift by 32, done in 64
+            // bits); the first octet that differs from it is where ones follow a zero.
+            const auto expected = std::uint32_t(~std::uint64_t(0) << (32 - ones));
+            int broken = 0;
+            while (((*mask ^ expected) >> (24 - broken * 8) & 0xFFu) == 0)
+                ++broken;
+            findings << warning(box(4 + broken),
+                                tr("A mask is ones, then zeros: 255.255.255.0, not 255.0.255.0"));
+        }
+    }
+    if (ip && *ip == 0)
+        findings << warning(box(0), tr("0.0.0.0 cannot be the device's address"));
+    if (!ip || !mask || !contiguous)
+        return findings;
+
+    const std::uint32_t hostBits = ~*mask;
+    if (*ip != 0 && hostBits > 1) { // subnets of one or two addresses have neither
+        if ((*ip & hostBits) == 0)
+            findings << warning(box(3), tr("%1 is the subnet's network address").arg(dotted(*ip)));
+        else if ((*ip & hostBits) == hostBits)
+            findings << warning(box(3),
+                                tr("%1 is the subnet's broadcast address").arg(dotted(*ip)));
+    }
+    if (gateway) {
+        if ((*gateway & *mask) != (*ip & *mask)) {
+            int differs = 0;
+            while ((((*gateway ^ *ip) & *mask) >> (24 - differs * 8) & 0xFFu) == 0)
+                ++differs;
+            findings << warning(box(8 + differs),
+                                tr("The gateway is outside the address's subnet"));
+        } else if (*gateway == *ip) {
+            findings << warning(box(11), tr("The gateway is the device's own address"));
+        }
+    }
+    return findings;
+}
+
+QList<Finding> checkSettings(const SetupValues &values)
+{
+    QList<Finding> findings;
+    findings << checkCallsign(values.callsign) << checkSsid(values.ssid)
+             << checkPasscode(values.passcode, values.callsign) << checkPosition(values.position)
+             << checkFrequency(values.frequency) << checkFilter(values.filter)
+             << checkPath(values.path) << checkAlias(values.alias)
+             << checkNetwork(values.addressMode, values.addressOctets);
+    return findings;
+}
+
+QStringList checkedFields()
+{
+    QStringList fields{QStringLiteral("Text4"),  QStringLiteral("Combo5"), QStringLiteral("Text5"),
+                       QStringLiteral("Text8"),  QStringLiteral("Text31"), QStringLiteral("Text11"),
+                       QStringLiteral("Combo7"), QStringLiteral("Combo8")};
+    for (int i = 0; i < 16; ++i)
+        fields << box(i);
+    return fields;
+}
+
+QList<Finding> findingsOf(const QList<Finding> &findings, const QString &field)
+{
+    QList<Finding> own;
+    for (const Finding &finding : findings) {
+        if (finding.field == field)
+            own << finding;
+    }
+    return own;
+}
+
+bool hasWarning(const QList<Finding> &findings)
+{
+    for (const Finding &finding : findings) {
+        if (finding.severity == Finding::Severity::Warning)
+            return true;
+    }
+    return false;
+}
+
+int pathHops(const QString &path)
+{
+    static const QRegularExpression hop(QStringLiteral("(?:WIDE|TRACE)[1-7]-([1-7])"),
+                                        QRegularExpression::CaseInsensitiveOption);
+    int hops = 0;
+    QRegularExpressionMatchIterator matches = hop.globalMatch(path);
+    while (matches.hasNext())
+        hops += matches.next().captured(1).toInt();
+    return hops;
+}
+
+} // namespace Aprs
