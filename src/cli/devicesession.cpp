@@ -30,8 +30,15 @@ void printStatusLines(const QString &text)
 
 DeviceSession::DeviceSession(const QString &port, bool echoStatusLog)
     : m_echoStatusLog(echoStatusLog), m_line(createSystemSerialLine()),
-      m_form({m_loop, *m_line, m_dialogs, QCoreApplication::applicationDirPath(), systemSerialPorts,
-              portSettingsFile(port), isComName(port) ? QString() : port}),
+      m_form({m_loop,
+              *m_line,
+              m_dialogs,
+              QCoreApplication::applicationDirPath(),
+              systemSerialPorts,
+              portSettingsFile(port),
+              isComName(port) ? QString() : port,
+              {},
+              systemPortNumbering()}),
       m_port(port)
 {
     if (echoStatusLog) {

@@ -1,13 +1,12 @@
 #include "serial/openfailure.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 
 #include <cerrno>
 
 #ifdef Q_OS_WIN
-#include <QCoreApplication>
-
 #include <windows.h>
 #else
 #include <unistd.h>
@@ -50,8 +49,10 @@ OpenFailure::Cause OpenFailure::classify(QSerialPort::SerialPortError error, con
 }
 #endif
 
-QString describeOpenFailure(const OpenFailure &failure, const QString &settingsFile)
+QString describeOpenFailure(const OpenFailure &failure, const QString &settingsFile,
+                            PortMap::Numbering numbering)
 {
+    const bool systemComPorts = numbering == PortMap::Numbering::SystemComNames;
     QString details = failure.device.isEmpty()
                           ? failure.reason
                           : QStringLiteral("%1: %2").arg(failure.device, failure.reason);
@@ -67,29 +68,30 @@ QString describeOpenFailure(const OpenFailure &failure, const QString &settingsF
             "sudo usermod -aG dialout $USER");
         break;
     case OpenFailure::Cause::Busy:
-#ifdef Q_OS_WIN
-        hint = QCoreApplication::translate(
-            "OpenFailure", "Another program holds the port, such as a terminal program or "
-                           "another copy of this program. Close that program, then try again.");
-#else
-        hint = QStringLiteral(
-            "Another program holds the port, such as a terminal program, ModemManager or "
-            "brltty. Close that program (or stop the service), then try again.");
-#endif
+        if (systemComPorts) {
+            hint = QCoreApplication::translate(
+                "OpenFailure", "Another program holds the port, such as a terminal program or "
+                               "another copy of this program. Close that program, then try "
+                               "again.");
+        } else {
+            hint = QStringLiteral(
+                "Another program holds the port, such as a terminal program, ModemManager or "
+                "brltty. Close that program (or stop the service), then try again.");
+        }
         break;
     case OpenFailure::Cause::Missing:
-#ifdef Q_OS_WIN
-        // COM n is the system's own here: no [PortMap] section is read.
-        Q_UNUSED(settingsFile)
-        hint = QCoreApplication::translate(
-            "OpenFailure", "The device is not there: the adapter may have been unplugged. Plug "
-                           "it in, then open the port list to look for it again.");
-#else
-        hint = QStringLiteral("The device is not there: the adapter may have been unplugged, or "
-                              "the [PortMap] section of %1 names a device that does not exist. "
-                              "Plug the adapter in, then open the port list to look for it again.")
-                   .arg(QDir::toNativeSeparators(settingsFile));
-#endif
+        if (systemComPorts) {
+            // COM n is the system's own: no [PortMap] section is read.
+            hint = QCoreApplication::translate(
+                "OpenFailure", "The device is not there: the adapter may have been unplugged. "
+                               "Plug it in, then open the port list to look for it again.");
+        } else {
+            hint = QStringLiteral(
+                       "The device is not there: the adapter may have been unplugged, or the "
+                       "[PortMap] section of %1 names a device that does not exist. Plug the "
+                       "adapter in, then open the port list to look for it again.")
+                       .arg(QDir::toNativeSeparators(settingsFile));
+        }
         break;
     case OpenFailure::Cause::Other:
         hint = QStringLiteral("Check the adapter and its cable, then try again.");

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "serial/portmap.h"
+
 #include <QString>
 #include <QtGlobal>
 
@@ -37,5 +39,8 @@ struct OpenFailure
 
 // The details shown under a "port did not open" message: what went wrong, in the
 // system's words, and what the user can do about it. `settingsFile` is the file whose
-// [PortMap] section may name the device.
-QString describeOpenFailure(const OpenFailure &failure, const QString &settingsFile);
+// [PortMap] section may name the device. The advice suits the ports `numbering` deals
+// with: device files, which services such as ModemManager may hold and [PortMap] may
+// name, or the system's own COM ports.
+QString describeOpenFailure(const OpenFailure &failure, const QString &settingsFile,
+                            PortMap::Numbering numbering = PortMap::Numbering::Devices);

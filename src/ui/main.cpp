@@ -67,7 +67,9 @@ int main(int argc, char *argv[])
     const QString settingsFile = SettingsLocation::portSettingsFile(
         programFolder, QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation),
         QStringLiteral(KS936_APP_ID ".desktop"));
-    Form1 form({loop, *line, dialogs, programFolder, systemSerialPorts, settingsFile});
+    Form1::Platform platform{loop, *line, dialogs, programFolder, systemSerialPorts, settingsFile};
+    platform.portNumbering = systemPortNumbering();
+    Form1 form(platform);
     form.Form_Load();
 
     MainWindow window(form);
