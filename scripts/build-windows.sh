@@ -39,17 +39,31 @@ scripts/install-deps.sh g++-mingw-w64-x86-64-posix ninja-build qt6-base-dev-tool
 
 # --- Qt for Windows -------------------------------------------------------------------
 
-# Modules left out are ones the programs do not use; tablet events need a source folder
-# that Debian's repackaged source lacks. OpenGL is off with its dynamic variant named too:
-# with only the feature off, the Windows plugin still expects dynamic OpenGL. Without
-# HarfBuzz, text is laid out without OpenType shaping, which Latin and Chinese text do not
-# need, and the build is five minutes shorter.
+# Only what the programs and their tests use is built: Core, Gui, Widgets and Test, the
+# Windows platform plugin (with the offscreen one the tests draw on) and the Windows
+# styles. Modules left out are ones the programs do not use; tablet events need a source
+# folder that Debian's repackaged source lacks. OpenGL is off with its dynamic variant
+# named too: with only the feature off, the Windows plugin still expects dynamic OpenGL.
+# DirectWrite 3's font database is built only with Direct2D, which is off, so the
+# Windows plugin must not ask for it (it uses the GDI font database, Qt 6.4's default).
+# Without HarfBuzz, text is laid out without OpenType shaping, which Latin and Chinese
+# text do not need. The widgets, dialogs and text formats below are ones the window does
+# not use; leaving them out makes the build a fifth shorter and the DLLs smaller.
 qt_features=(
+    -DQT_BUILD_TOOLS_BY_DEFAULT=OFF
     -DFEATURE_sql=OFF -DFEATURE_network=OFF -DFEATURE_dbus=OFF -DINPUT_opengl=no
     -DFEATURE_opengl=OFF -DFEATURE_opengl_dynamic=OFF -DFEATURE_dynamicgl=OFF
     -DFEATURE_vulkan=OFF -DFEATURE_printsupport=OFF -DFEATURE_concurrent=OFF
     -DFEATURE_xml=OFF -DFEATURE_tabletevent=OFF -DFEATURE_direct2d=OFF
-    -DFEATURE_jpeg=OFF -DFEATURE_gif=OFF -DFEATURE_harfbuzz=OFF
+    -DFEATURE_directwrite3=OFF -DFEATURE_jpeg=OFF -DFEATURE_gif=OFF -DFEATURE_harfbuzz=OFF
+    -DFEATURE_graphicsview=OFF -DFEATURE_mdiarea=OFF -DFEATURE_calendarwidget=OFF
+    -DFEATURE_datetimeedit=OFF -DFEATURE_dial=OFF -DFEATURE_lcdnumber=OFF
+    -DFEATURE_fontcombobox=OFF -DFEATURE_fontdialog=OFF -DFEATURE_colordialog=OFF
+    -DFEATURE_wizard=OFF -DFEATURE_splashscreen=OFF -DFEATURE_toolbox=OFF
+    -DFEATURE_columnview=OFF -DFEATURE_keysequenceedit=OFF -DFEATURE_tablewidget=OFF
+    -DFEATURE_undoview=OFF -DFEATURE_undogroup=OFF -DFEATURE_undostack=OFF
+    -DFEATURE_undocommand=OFF -DFEATURE_pdf=OFF -DFEATURE_textodfwriter=OFF
+    -DFEATURE_textmarkdownreader=OFF -DFEATURE_textmarkdownwriter=OFF -DFEATURE_movie=OFF
 )
 
 have_deb_src() {
