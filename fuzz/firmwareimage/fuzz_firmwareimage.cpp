@@ -1,4 +1,5 @@
-// A firmware file to its header and block frames, and "Open ROM" loading it.
+// A firmware file to its header and block frames, and "Open ROM" loading it, on window
+// models used again from one input to the next.
 //
 // Input: [mode] file...
 //   mode  bit 0 clear: the file is the rest of the input as it is;
@@ -99,10 +100,9 @@ void checkImage(const QByteArray &file)
 // "Open ROM" with the file picked: a file the header can describe is loaded with its
 // padding and block count; a longer one is refused with a message naming it, and the
 // image loaded before stays.
-void checkOpenRom(const QByteArray &file)
+void checkOpenRom(fuzzform::HeadlessForm &window, const QByteArray &file)
 {
     const QString path = fuzzform::writeFile(QStringLiteral("fuzz.bin"), file);
-    fuzzform::HeadlessForm window;
     Form1 &form = window.form;
     FakeDialogs &dialogs = window.dialogs;
     const QByteArray earlier(5000, 'e');
@@ -144,10 +144,9 @@ void checkOpenRom(const QByteArray &file)
 
 // "Open ROM", then "update" against the device model on the virtual clock: the device
 // stores exactly the file, and the window ends the update with the port closed.
-void checkUpdate(const QByteArray &file, int refuseBlock)
+void checkUpdate(fuzzform::HeadlessForm &window, const QByteArray &file, int refuseBlock)
 {
     const QString path = fuzzform::writeFile(QStringLiteral("update.bin"), file);
-    fuzzform::HeadlessForm window(QStringLiteral("/dev/ttyUSB0"));
     Form1 &form = window.form;
     VirtualEventLoop &loop = window.loop;
     FakeSerialLine &line = window.line;
@@ -196,8 +195,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 
     if (file.size() <= FirmwareImage::maxFileLength)
         checkImage(file);
-    checkOpenRom(file);
-    if ((mode & 4) && file.size() >= 5000 && file.size() <= 64 * 1024)
-        checkUpdate(file, mode >> 3);
+    static fuzzform::ReusedForm noPort;
+    fuzzform::runOn(noPort,
+                    [&file](fuzzform::HeadlessForm &window) { checkOpenRom(window, file); });
+    if ((mode & 4) && file.size() >= 5000 && file.size() <= 64 * 1024) {
+        static fuzzform::ReusedForm withPort(QStringLiteral("/dev/ttyUSB0"));
+        fuzzform::runOn(withPort, [&file, mode](fuzzform::HeadlessForm &window) {
+            checkUpdate(window, file, mode >> 3);
+        });
+    }
     return 0;
 }

@@ -29,6 +29,8 @@ namespace {
 
 // The line buffer keeps at most this many characters until the next CR.
 constexpr int kLineLimit = 1024;
+// Longer than every key, and than a message shows.
+constexpr int kLineHead = 160;
 // The hex record keeps at most this many characters: only its start is ever read.
 constexpr int kHexRecordLimit = 8192;
 // The status log drops its oldest lines past this many characters.
@@ -113,25 +115,15 @@ QList<KeyRule> keyRules(Form1 &f)
 // for every byte and which is checked on its own.
 QList<Control *> watchedControls(Form1 &f)
 {
-    return {&f.Frame1,      &f.Label3,     &f.LabelCallsign, &f.Text4,      &f.Label9,
-            &f.Combo5,      &f.LabelPass,  &f.Text5,         &f.Frame5,     &f.LabelBacklight,
-            &f.Combo16,     &f.LabelUnit,  &f.Combo4,        &f.Label6,     &f.Text8,
-            &f.Label11,     &f.Text7,      &f.Frame4,        &f.LabelFreq,  &f.Text31,
-            &f.LabelMHz,    &f.Label21,    &f.Text32,        &f.Check1,     &f.LabelPath,
-            &f.Combo7,      &f.LabelTxVol, &f.Combo6,        &f.LabelAlias, &f.Combo8,
-            &f.LabelServer, &f.Combo3,     &f.LabelTxTime,   &f.Text10,     &f.LabelFilter,
-            &f.Text11,      &f.Frame6,     &f.LabelSsid,     &f.Text34,     &f.LabelWifiPass,
-            &f.Text33,      &f.Command8,   &f.Frame2,        &f.Label5,     &f.Combo2,
-            &f.LabelIp,     &f.LabelMask,  &f.LabelGate,     &f.LabelDns,   &f.Text13,
-            &f.Text14,      &f.Text15,     &f.Text16,        &f.Text17,     &f.Text18,
-            &f.Text19,      &f.Text20,     &f.Text21,        &f.Text22,     &f.Text23,
-            &f.Text24,      &f.Text25,     &f.Text26,        &f.Text27,     &f.Text28,
-            &f.Text29,      &f.Frame3,     &f.Text12,        &f.Text6,      &f.Combo1,
-            &f.Command6,    &f.Command4,   &f.Command1,      &f.Command0,   &f.Command7,
-            &f.Command5,    &f.Command2,   &f.ProgressBar1,  &f.Text3,      &f.Label22,
-            &f.Command9,    &f.Text30,     &f.Text2,         &f.Text9,      &f.Command3,
-            &f.Label2};
+    QList<Control *> controls = fuzzform::allControls(f);
+    controls.removeOne(&f.Text1);
+    return controls;
 }
+
+// The observer's own comparisons need no coverage feedback: the product's branches give
+// it (and they stay out of line, where it is not added). Without it the target, whose
+// observer runs after every byte, takes about half the processor time.
+#define NO_COVERAGE __attribute__((no_sanitize("coverage"), noinline))
 
 // Follows the window through a run: every dispatched line is compared with the line
 // the bytes so far must give, and what the previous line changed is checked against
@@ -139,12 +131,13 @@ QList<Control *> watchedControls(Form1 &f)
 class ReceiveObserver
 {
 public:
+    // The connections live as long as the observer: the window model outlives it.
     explicit ReceiveObserver(Form1 &form) : m_form(form), m_rules(keyRules(form))
     {
         for (Control *control : watchedControls(form))
-            QObject::connect(control, &Control::changed, &form,
+            QObject::connect(control, &Control::changed, &m_context,
                              [this, control] { m_changed.append(control); });
-        QObject::connect(&form, &Form1::lineDispatched, &form,
+        QObject::connect(&form, &Form1::lineDispatched, &m_context,
                          [this](const QString &line) { dispatched(line); });
         m_expectedLine = form.sRxLine;
         m_expectedRecord = form.Text1.text();
@@ -152,7 +145,7 @@ public:
     }
 
     // The bytes of the next receive event(s), in order.
-    void expect(const QByteArray &bytes)
+    NO_COVERAGE void expect(const QByteArray &bytes)
     {
         if (bytes.isEmpty())
             return;
@@ -166,7 +159,7 @@ public:
 
     // After the loop has run: every byte was dispatched once, and the record and the
     // line are what the bytes give.
-    void checkAfterEvents()
+    NO_COVERAGE void checkAfterEvents()
     {
         settle();
         FUZZ_CHECK(m_next == m_pending.size(),
@@ -183,7 +176,7 @@ public:
     }
 
 private:
-    void dispatched(const QString &line)
+    NO_COVERAGE void dispatched(const QString &line)
     {
         settle();
         FUZZ_CHECK(m_next < m_pending.size(),
@@ -204,13 +197,22 @@ private:
                    QStringLiteral("after byte 0x%1 the dispatched line is %2, expected %3")
                        .arg(uchar(byte), 2, 16, QLatin1Char('0'))
                        .arg(shown(line), shown(m_expectedLine)));
-        m_line = line;
+        // Only the line's start is kept, in a buffer of the observer's own: holding the
+        // dispatched line itself would make the next append copy the whole line buffer.
+        // What a value key carries is taken now, as the dispatcher takes it.
+        m_line.truncate(0);
+        m_line.append(QStringView(line).left(kLineHead));
+        for (qsizetype i = 0; i < m_rules.size(); ++i) {
+            const KeyRule &rule = m_rules[i];
+            if (rule.shownValue && line.startsWith(rule.key))
+                m_carried[i] = rule.lineValue(line);
+        }
         m_hasLine = true;
         m_settled = false;
     }
 
     // Checks what the last dispatched line changed, then takes a new snapshot.
-    void settle()
+    NO_COVERAGE void settle()
     {
         // The line's effects are due once: a second settle sees no line at work.
         const bool atWork = m_hasLine && !m_settled;
@@ -222,7 +224,7 @@ private:
                 continue;
             if (rule.shownValue) {
                 const QString value = rule.shownValue();
-                const QString carried = rule.lineValue(m_line);
+                const QString &carried = m_carried[&rule - m_rules.constData()];
                 FUZZ_CHECK(value == carried,
                            QStringLiteral("line %1 left the field showing %2, expected %3")
                                .arg(shown(m_line), shown(value), shown(carried)));
@@ -274,7 +276,7 @@ private:
         snapshot();
     }
 
-    void snapshot()
+    NO_COVERAGE void snapshot()
     {
         m_changed.clear();
         m_logSize = m_form.Text29.text().size();
@@ -286,7 +288,7 @@ private:
     // The record holds the received bytes as hex digits after its trimmed first text,
     // and only its first part once it reaches its bound. Its start and its new part are
     // compared, so a check costs the same however long the record is.
-    void checkRecord()
+    NO_COVERAGE void checkRecord()
     {
         const QString record = m_form.Text1.text();
         const qsizetype full = m_expectedRecord.size();
@@ -311,6 +313,7 @@ private:
         m_checkedRecord = record.size();
     }
 
+    QObject m_context;
     Form1 &m_form;
     const QList<KeyRule> m_rules;
     QVarLengthArray<Control *, 16> m_changed; // since the last settle, repeats included
@@ -320,7 +323,9 @@ private:
     QString m_expectedRecord;
     qsizetype m_checkedRecord = 0;
     qsizetype m_longestStart = 0;
-    QString m_line;
+    QString m_line; // the start of the last dispatched line
+    QList<QString> m_carried =
+        QList<QString>(m_rules.size()); // by rule: the value the last line carried
     bool m_hasLine = false;
     bool m_settled = false;
     bool m_received = false;
@@ -351,11 +356,9 @@ private:
     int m_largest;
 };
 
-} // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
+// One input on the window, which has the port /dev/ttyFUZZ0 as COM1.
+void receive(fuzzform::HeadlessForm &window, fuzzcheck::InputReader input)
 {
-    fuzzcheck::InputReader input(data, size);
     const std::uint8_t flags = input.byte();
     const std::uint8_t lineCode = input.byte();
     Cuts cuts(input.byte());
@@ -363,7 +366,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     QByteArray pattern = input.bytes(16);
     const QByteArray payload = input.rest();
 
-    fuzzform::HeadlessForm window(QStringLiteral("/dev/ttyFUZZ0"));
     Form1 &form = window.form;
     VirtualEventLoop &loop = window.loop;
     FakeSerialLine &line = window.line;
@@ -409,5 +411,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     }
     loop.advanceBy(0);
     observer.checkAfterEvents();
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
+{
+    static fuzzform::ReusedForm reused(QStringLiteral("/dev/ttyFUZZ0"));
+    fuzzform::runOn(reused, [data, size](fuzzform::HeadlessForm &window) {
+        receive(window, fuzzcheck::InputReader(data, size));
+    });
     return 0;
 }

@@ -1,5 +1,6 @@
 // Load file's line handling on arbitrary file bytes: SetupFileFormat::decode alone, and
-// the whole "Load file" press with the file picked through the dialog seam.
+// the whole "Load file" press with the file picked through the dialog seam, on a window
+// model used again from one input to the next.
 //
 // Input: the file's bytes.
 
@@ -59,17 +60,18 @@ void checkLines(const QByteArray &content, const QStringList &lines)
 // "Load file" on a file with these bytes: every line, kept to its bound, reaches the
 // dispatcher in order, the status log shows the file name and each line, and no message
 // appears.
-void checkLoad(const QByteArray &content, const QStringList &fileLines)
+void checkLoad(fuzzform::HeadlessForm &window, const QByteArray &content,
+               const QStringList &fileLines)
 {
     QStringList lines;
     for (const QString &line : fileLines)
         lines << line.left(kLineLimit);
     const QString fileName = fuzzform::writeFile(QStringLiteral("fuzz.ini"), content);
-    fuzzform::HeadlessForm window;
     Form1 &form = window.form;
     FakeDialogs &dialogs = window.dialogs;
     QStringList dispatched;
-    QObject::connect(&form, &Form1::lineDispatched, &form,
+    QObject context; // the window model outlives this input
+    QObject::connect(&form, &Form1::lineDispatched, &context,
                      [&dispatched](const QString &l) { dispatched << l; });
 
     dialogs.fileAnswers.enqueue(fileName);
@@ -117,6 +119,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const QByteArray content(reinterpret_cast<const char *>(data), qsizetype(size));
     const QStringList lines = SetupFileFormat::decode(content);
     checkLines(content, lines);
-    checkLoad(content, lines);
+    static fuzzform::ReusedForm reused;
+    fuzzform::runOn(reused, [&content, &lines](fuzzform::HeadlessForm &window) {
+        checkLoad(window, content, lines);
+    });
     return 0;
 }

@@ -5,12 +5,18 @@
 #include <QRegularExpression>
 #include <QStringList>
 
+#include <utility>
+
 void CommonDialog::ShowOpen() { show(false); }
 
 void CommonDialog::ShowSave() { show(true); }
 
 void CommonDialog::show(bool save)
 {
+    if (!m_nextAnswer.isEmpty()) {
+        FileName = std::exchange(m_nextAnswer, QString());
+        return;
+    }
     FileDialogRequest request;
     request.mode = save ? FileDialogRequest::Mode::Save : FileDialogRequest::Mode::Open;
     request.title = DialogTitle;

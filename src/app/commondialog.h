@@ -23,10 +23,15 @@ public:
     void ShowOpen();
     void ShowSave();
 
+    // The next ShowOpen or ShowSave returns `path` without showing a dialog: a tool that
+    // hands a file to "Load file" goes through that handler's own path.
+    void answerNextWith(const QString &path) { m_nextAnswer = path; }
+
     // "setup file(*.ini)|*.ini" becomes "setup file (*.ini)".
     static QString toQtFilter(const QString &filter);
 
 private:
     void show(bool save);
     UserDialogs &m_dialogs;
+    QString m_nextAnswer;
 };

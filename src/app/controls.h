@@ -47,6 +47,8 @@ public:
     void appendLine(const QString &line);
 
     int maxLength() const { return m_maxLength; } // 0: no limit
+    // The limit is set before the view is made: the view reads it once.
+    void setMaxLength(int length) { m_maxLength = length; }
     bool isMultiLine() const { return m_multiLine; }
 
     // For a log, which grows at its end: past `length` characters the oldest lines go,

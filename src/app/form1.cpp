@@ -2,6 +2,7 @@
 
 #include "app/settingsfields.h"
 #include "app/settingslocation.h"
+#include "app/settingstable.h"
 #include "diagnostics/portcheck.h"
 #include "platform/eventloop.h"
 #include "platform/userdialogs.h"
@@ -23,7 +24,8 @@ Form1::Form1(const Platform &platform, QObject *parent)
       CommonDialog1(platform.dialogs),
       Timer1(platform.loop, 1000, false, [this] { dispatch([this] { Timer1_Timer(); }); }),
       Timer2(platform.loop, 100, true, [this] { dispatch([this] { Timer2_Timer(); }); }),
-      m_loop(platform.loop), m_dialogs(platform.dialogs), m_programFolder(platform.programFolder),
+      m_platform(platform), m_loop(platform.loop), m_dialogs(platform.dialogs),
+      m_programFolder(platform.programFolder),
       m_settingsFile(!platform.settingsFile.isEmpty()
                          ? platform.settingsFile
                          : QDir(platform.programFolder).filePath(SettingsLocation::fileName())),
@@ -39,13 +41,7 @@ Form1::Form1(const Platform &platform, QObject *parent)
     // repeats a status line without end must not make it grow without end.
     Text29.setRetainedLength(128 * 1024);
 
-    Text4.keyPress = [this](int c) { return Text4_KeyPress(c); };
-    Text5.keyPress = [this](int c) { return Text5_KeyPress(c); };
-    Text10.keyPress = [this](int c) { return Text10_KeyPress(c); };
-    Text31.keyPress = [this](int c) { return Text31_KeyPress(c); };
-    Text5.onChange = [this] { Text5_Change(); };
-    Text10.onChange = [this] { Text10_Change(); };
-    Text31.onChange = [this] { Text31_Change(); };
+    SettingsTable::prepareControls(*this); // typing limits, key filters, change rules
 
     Combo1.onClick = [this] { dispatch([this] { Combo1_Click(); }); };
     Combo1.onDropDown = [this] { dispatch([this] { Combo1_DropDown(); }); };

@@ -67,6 +67,9 @@ public:
         // numbering of the system's devices is the one the tests use everywhere, since
         // their fake ports are device names.
         PortMap::Numbering portNumbering = PortMap::Numbering::Devices;
+        // Where the program keeps its data (the backups of the settings read); empty
+        // for none.
+        QString dataFolder = QString();
     };
 
     explicit Form1(const Platform &platform, QObject *parent = nullptr);
@@ -89,14 +92,16 @@ public:
     bool isUnloading() const { return m_unloading; }
 
     // ---- controls ----------------------------------------------------------------
+    // The settings fields' typing limits, key filters, change rules, lists and defaults
+    // are rows of SettingsTable.
     Frame Frame1{QStringLiteral("Frame1"), QString()};
     Label Label3{QStringLiteral("Label3"), QStringLiteral("KS936 APRS Config")};
     Label LabelCallsign{QStringLiteral("LabelCallsign"), QStringLiteral("Callsign")};
-    TextBox Text4{QStringLiteral("Text4"), QString(), 6};
+    TextBox Text4{QStringLiteral("Text4"), QString()};
     Label Label9{QStringLiteral("Label9"), QStringLiteral("-")};
     ComboBox Combo5{QStringLiteral("Combo5")};
     Label LabelPass{QStringLiteral("LabelPass"), QStringLiteral("Pass")};
-    TextBox Text5{QStringLiteral("Text5"), QString(), 5};
+    TextBox Text5{QStringLiteral("Text5"), QString()};
 
     Frame Frame5{QStringLiteral("Frame5"), QStringLiteral("Setup")};
     Label LabelBacklight{QStringLiteral("LabelBacklight"), QStringLiteral("Backlight")};
@@ -105,16 +110,16 @@ public:
     ComboBox Combo4{QStringLiteral("Combo4")};
 
     Label Label6{QStringLiteral("Label6"), QStringLiteral("Posi+Comment")};
-    TextBox Text8{QStringLiteral("Text8"), QString(), 61};
+    TextBox Text8{QStringLiteral("Text8"), QString()};
     Label Label11{QStringLiteral("Label11"), QStringLiteral("Status")};
-    TextBox Text7{QStringLiteral("Text7"), QString(), 40};
+    TextBox Text7{QStringLiteral("Text7"), QString()};
 
     Frame Frame4{QStringLiteral("Frame4"), QStringLiteral("RF RADIO")};
     Label LabelFreq{QStringLiteral("LabelFreq"), QStringLiteral("Tx/Rx")};
-    TextBox Text31{QStringLiteral("Text31"), QString(), 8};
+    TextBox Text31{QStringLiteral("Text31"), QString()};
     Label LabelMHz{QStringLiteral("LabelMHz"), QStringLiteral("MHz")};
     Label Label21{QStringLiteral("Label21"), QStringLiteral("CTCSS")};
-    TextBox Text32{QStringLiteral("Text32"), QString(), 3};
+    TextBox Text32{QStringLiteral("Text32"), QString()};
     CheckBox Check1{QStringLiteral("Check1"), QStringLiteral("DIGI")};
     Label LabelPath{QStringLiteral("LabelPath"), QStringLiteral("Path")};
     ComboBox Combo7{QStringLiteral("Combo7")};
@@ -126,9 +131,9 @@ public:
     Label LabelServer{QStringLiteral("LabelServer"), QStringLiteral("Server")};
     ComboBox Combo3{QStringLiteral("Combo3")};
     Label LabelTxTime{QStringLiteral("LabelTxTime"), QStringLiteral("Tx time")};
-    TextBox Text10{QStringLiteral("Text10"), QString(), 5};
+    TextBox Text10{QStringLiteral("Text10"), QString()};
     Label LabelFilter{QStringLiteral("LabelFilter"), QStringLiteral("Filter")};
-    TextBox Text11{QStringLiteral("Text11"), QString(), 16};
+    TextBox Text11{QStringLiteral("Text11"), QString()};
 
     Frame Frame6{QStringLiteral("Frame6"), QStringLiteral("WIFI user/password")};
     Label LabelSsid{QStringLiteral("LabelSsid"), QStringLiteral("ssid")};
@@ -300,6 +305,16 @@ public:
     // The status log's line for a device that went away.
     QString lineLossNote(const QString &reason) const;
 
+    // What the window was given: a second, headless model of the same device is made
+    // from it.
+    const Platform &platform() const { return m_platform; }
+    QString dataFolder() const { return m_platform.dataFolder; }
+
+    // Asked when "update" is pressed, before the press does anything; false leaves the
+    // press at that (the update is then refused). Keeping the settings through an update
+    // asks its question here.
+    std::function<bool()> updateGate;
+
     EventLoop &loop() const { return m_loop; }
     UserDialogs &dialogs() const { return m_dialogs; }
     QString programFolder() const { return m_programFolder; }
@@ -323,6 +338,7 @@ private:
     bool writeIniKey(const QString &section, const QString &key, const QString &value,
                      const QString &fileName);
 
+    Platform m_platform;
     EventLoop &m_loop;
     UserDialogs &m_dialogs;
     QString m_programFolder;

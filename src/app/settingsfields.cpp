@@ -1,6 +1,7 @@
 #include "app/settingsfields.h"
 
 #include "app/form1.h"
+#include "app/settingstable.h"
 
 namespace SettingsFields {
 
@@ -57,14 +58,14 @@ QStringList aliasItems()
 
 void fillLists(Form1 &form)
 {
-    const std::pair<ComboBox *, QStringList> lists[] = {
-        {&form.Combo2, addressModeItems()}, {&form.Combo5, ssidItems()},
-        {&form.Combo3, serverItems()},      {&form.Combo4, unitItems()},
-        {&form.Combo6, txVolItems()},       {&form.Combo7, pathItems()},
-        {&form.Combo8, aliasItems()},       {&form.Combo16, backlightItems()}};
-    for (const auto &[combo, items] : lists) {
-        for (const QString &item : items)
-            combo->addItem(item);
+    for (const SettingsTable::SettingsField &field : SettingsTable::fields()) {
+        for (const SettingsTable::FieldControl &control : field.controls) {
+            if (!control.items)
+                continue;
+            ComboBox *list = control.list(form);
+            for (const QString &item : control.items())
+                list->addItem(item);
+        }
     }
 }
 
@@ -143,26 +144,6 @@ void Form1::Combo2_Click()
 // "Default": every settings field gets its default, and "Write data" is enabled.
 void Form1::Command0_Click()
 {
-    Text4.setText(QStringLiteral("NOCALL"));
-    Combo4.setText(QStringLiteral("km"));
-    Combo5.setText(QStringLiteral("10"));
-    Combo2.setText(QStringLiteral("DHCP"));
-    Combo16.setText(QStringLiteral("ON"));
-    Text8.setText(QStringLiteral("!3035.00N/11417.00ErPHG1010"));
-    Text7.setText(QStringLiteral("MELKO 144.640MHz"));
-    Combo3.setText(SettingsFields::serverItems().first());
-    Text5.setText(QStringLiteral("27351"));
-    Text10.setText(QStringLiteral("0600"));
-    Text11.setText(QStringLiteral("b/MELKO"));
-    const char *const addresses[16] = {"192", "168", "1", "99", "255", "255", "255", "0",
-                                       "192", "168", "1", "1",  "8",   "8",   "8",   "8"};
-    for (int i = 0; i < 16; ++i)
-        addressBoxes[i]->setText(QString::fromLatin1(addresses[i]));
-    Text31.setText(QStringLiteral("144.6400"));
-    Text32.setText(QStringLiteral("--"));
-    Check1.setValue(1);
-    Combo6.setText(QStringLiteral("3"));
-    Combo7.setText(QStringLiteral("WIDE1-1"));
-    Combo8.setText(QStringLiteral("WIDE1+WIDE2"));
+    SettingsTable::setDefaults(*this);
     Command7.setEnabled(true);
 }

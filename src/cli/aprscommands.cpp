@@ -1,12 +1,13 @@
 #include "cli/aprscommands.h"
 
 #include "app/form1.h"
+#include "app/settingstable.h"
 #include "aprs/checks.h"
 #include "aprs/passcode.h"
 #include "cli/console.h"
 #include "cli/consoledialogs.h"
 #include "platform/qteventloop.h"
-#include "serial/qtserialline.h"
+#include "serial/systemserialline.h"
 #include "setupfile/setupfileformat.h"
 #include "setupfile/setupfilestorage.h"
 #include "setupfile/shownsettings.h"
@@ -15,7 +16,6 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
-#include <utility>
 
 namespace {
 
@@ -27,7 +27,7 @@ class LoadedSetupFile
 {
 public:
     LoadedSetupFile()
-        : m_form({m_loop, m_line, m_dialogs, m_folder.path(), [] { return QList<SystemPort>(); },
+        : m_form({m_loop, *m_line, m_dialogs, m_folder.path(), [] { return QList<SystemPort>(); },
                   m_folder.filePath(QStringLiteral("PortSet.ini"))})
     {
     }
@@ -52,41 +52,32 @@ public:
 private:
     QTemporaryDir m_folder;
     QtEventLoop m_loop;
-    QtSerialLine m_line;
+    std::unique_ptr<SerialLine> m_line = createSystemSerialLine();
     ConsoleDialogs m_dialogs;
     Form1 m_form;
 };
 
-// A field as users know it: the caption of its label in the window. The SSID list's
-// label is only "-", and each address row has four boxes.
-QString fieldCaption(const Form1 &form, const QString &field)
-{
-    const std::pair<const char *, const Label *> labelled[] = {
-        {"Text4", &form.LabelCallsign}, {"Text5", &form.LabelPass},    {"Text8", &form.Label6},
-        {"Text31", &form.LabelFreq},    {"Text11", &form.LabelFilter}, {"Combo7", &form.LabelPath},
-        {"Combo8", &form.LabelAlias},   {"Combo2", &form.Label5}};
-    for (const auto &[name, label] : labelled) {
-        if (field == QLatin1String(name))
-            return label->caption();
-    }
-    if (field == QLatin1String("Combo5"))
-        return QStringLiteral("SSID");
-    const Label *const rows[] = {&form.LabelIp, &form.LabelMask, &form.LabelGate, &form.LabelDns};
-    for (int i = 0; i < 16; ++i) {
-        if (form.addressBoxes[i]->name() == field)
-            return QStringLiteral("%1 box %2").arg(rows[i / 4]->caption()).arg(i % 4 + 1);
-    }
-    return field;
-}
-
 QString findingLine(const Form1 &form, const Aprs::Finding &finding)
 {
     QString line = QStringLiteral("%1: %2: %3")
-                       .arg(fieldCaption(form, finding.field), Aprs::severityName(finding.severity),
-                            finding.text);
+                       .arg(SettingsTable::controlCaption(form, finding.field),
+                            Aprs::severityName(finding.severity), finding.text);
     if (!finding.suggestion.isEmpty())
         line += QStringLiteral(" (suggested: \"%1\")").arg(finding.suggestion);
     return line + QLatin1Char('\n');
+}
+
+// The findings one a line on standard output; false, with a message, when it cannot be
+// written.
+bool printFindings(const Form1 &form, const QList<Aprs::Finding> &findings, const QString &command)
+{
+    QString report;
+    for (const Aprs::Finding &finding : findings)
+        report += findingLine(form, finding);
+    if (Console::writeData(report.toLocal8Bit()))
+        return true;
+    Console::message(command + QStringLiteral(": cannot write to standard output"));
+    return false;
 }
 
 bool isLetterOrDigit(QChar c)
@@ -118,14 +109,24 @@ ExitStatus checkCommand(const CliRequest &request)
     if (!loaded.load(request.file))
         return ExitStatus::UsageError;
     const QList<Aprs::Finding> findings = Aprs::checkSettings(shownSettings(loaded.form()));
-    QString report;
-    for (const Aprs::Finding &finding : findings)
-        report += findingLine(loaded.form(), finding);
-    if (!Console::writeData(report.toLocal8Bit())) {
-        Console::message(QStringLiteral("check: cannot write to standard output"));
+    if (!printFindings(loaded.form(), findings, QStringLiteral("check")))
         return ExitStatus::UsageError;
-    }
     return Aprs::hasWarning(findings) ? ExitStatus::Warnings : ExitStatus::Success;
+}
+
+ExitStatus strictCheck(const QString &file)
+{
+    LoadedSetupFile loaded;
+    if (!loaded.load(file))
+        return ExitStatus::UsageError;
+    const QList<Aprs::Finding> findings = Aprs::checkSettings(shownSettings(loaded.form()));
+    if (!Aprs::hasWarning(findings))
+        return ExitStatus::Success;
+    Console::message(QStringLiteral("write: not sent: --strict, and the APRS checks find "
+                                    "warnings in \"%1\"")
+                         .arg(QDir::toNativeSeparators(file)));
+    printFindings(loaded.form(), findings, QStringLiteral("write"));
+    return ExitStatus::Warnings;
 }
 
 ExitStatus passcodeCommand(const CliRequest &request)

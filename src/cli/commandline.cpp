@@ -14,17 +14,19 @@ struct Switches
     QCommandLineOption port{{"p", "port"}, QString(), "P"};
     QCommandLineOption output{{"o", "output"}, QString(), "FILE"};
     QCommandLineOption json{"json"};
+    QCommandLineOption strict{"strict"};
     QCommandLineOption ssid{"ssid", QString(), "S"};
     QCommandLineOption password{"pass", QString(), "PASSWORD"};
     QCommandLineOption keepSettings{"keep-settings"};
     QCommandLineOption settingsFile{"settings-file", QString(), "FILE"};
     QCommandLineOption bootWait{"boot-wait", QString(), "SECONDS"};
     QCommandLineOption verbose{{"v", "verbose"}};
+    QCommandLineOption trace{"trace", QString(), "FILE"};
 
     QList<QCommandLineOption> all() const
     {
-        return {help,     version,      port,         output,   json,   ssid,
-                password, keepSettings, settingsFile, bootWait, verbose};
+        return {help,     version,      port,         output,   json,    strict, ssid,
+                password, keepSettings, settingsFile, bootWait, verbose, trace};
     }
 };
 
@@ -46,6 +48,7 @@ const CommandInfo commands[] = {
     {"doctor", CliRequest::Command::Doctor, nullptr, false},
     {"check", CliRequest::Command::Check, "FILE", false},
     {"passcode", CliRequest::Command::Passcode, "CALLSIGN", false},
+    {"diff", CliRequest::Command::Diff, "FILE", false},
 };
 
 // COM1 to COM16, as the window offers them, or a path to a serial device.
@@ -98,6 +101,8 @@ CliCommandLine::Outcome CliCommandLine::parse(const QStringList &arguments)
             return fail(QStringLiteral("%1 needs %2").arg(name, QLatin1String(info->fileName)));
         request.file = positional.takeFirst();
     }
+    if (info->command == CliRequest::Command::Diff && !positional.isEmpty())
+        request.otherFile = positional.takeFirst();
     if (!positional.isEmpty())
         return fail(QStringLiteral("unexpected argument \"%1\"").arg(positional.constFirst()));
     if (request.command == CliRequest::Command::Passcode)
@@ -105,7 +110,8 @@ CliCommandLine::Outcome CliCommandLine::parse(const QStringList &arguments)
 
     // Each option belongs to the commands that use it.
     using C = CliRequest::Command;
-    const bool mayNamePort = info->needsPort || request.command == C::Doctor;
+    const bool mayNamePort =
+        info->needsPort || request.command == C::Doctor || request.command == C::Diff;
     const struct
     {
         const QCommandLineOption &option;
@@ -114,12 +120,13 @@ CliCommandLine::Outcome CliCommandLine::parse(const QStringList &arguments)
         {switches.port, mayNamePort},
         {switches.output, request.command == C::Read},
         {switches.json, request.command == C::Read},
+        {switches.strict, request.command == C::Write},
         {switches.ssid, request.command == C::Wifi},
         {switches.password, request.command == C::Wifi},
         {switches.keepSettings, request.command == C::Flash},
         {switches.settingsFile, request.command == C::Flash},
         {switches.bootWait, request.command == C::Flash},
-        {switches.verbose, info->needsPort},
+        {switches.verbose, info->needsPort || request.command == C::Diff},
     };
     for (const auto &entry : belonging) {
         if (parser.isSet(entry.option) && !entry.allowed)
@@ -127,6 +134,9 @@ CliCommandLine::Outcome CliCommandLine::parse(const QStringList &arguments)
                 QStringLiteral("%1 takes no --%2").arg(name, entry.option.names().constLast()));
     }
 
+    if (request.command == C::Diff && request.otherFile.isEmpty() == !parser.isSet(switches.port))
+        return fail(QStringLiteral("diff compares FILE with a second file or with the device on "
+                                   "--port: give one of them"));
     if (mayNamePort && (info->needsPort || parser.isSet(switches.port))) {
         if (!parser.isSet(switches.port))
             return fail(QStringLiteral("%1 needs --port").arg(name));
@@ -138,7 +148,11 @@ CliCommandLine::Outcome CliCommandLine::parse(const QStringList &arguments)
     }
     request.output = parser.value(switches.output);
     request.json = parser.isSet(switches.json);
+    request.strict = parser.isSet(switches.strict);
     request.verbose = parser.isSet(switches.verbose);
+    request.trace = parser.value(switches.trace);
+    if (parser.isSet(switches.trace) && request.trace.isEmpty())
+        return fail(QStringLiteral("--trace needs a file name"));
 
     if (request.command == C::Wifi) {
         if (!parser.isSet(switches.ssid) || !parser.isSet(switches.password))
@@ -183,7 +197,10 @@ QString CliCommandLine::helpText()
         "                              \"Read data\", then the setup file \"Save file\" writes\n"
         "                              (the same 21 lines, the same bytes) to FILE, or to\n"
         "                              standard output when FILE is missing or \"-\".\n"
-        "  write FILE --port P         \"Load file\" of FILE, then \"Write data\". Succeeds\n"
+        "                              The settings are also kept as a backup, as the\n"
+        "                              window keeps every read (see ks936-cli(1)).\n"
+        "  write FILE --port P [--strict]\n"
+        "                              \"Load file\" of FILE, then \"Write data\". Succeeds\n"
         "                              only when every setting was sent and the device\n"
         "                              acknowledges with \"freq save\". A value holding a\n"
         "                              character beyond Latin-1 cannot be sent: its field\n"
@@ -213,6 +230,14 @@ QString CliCommandLine::helpText()
         "                              Nothing is sent to a device.\n"
         "  passcode CALLSIGN           Prints the APRS-IS passcode of CALLSIGN; its -SSID\n"
         "                              and the case of its letters do not matter.\n"
+        "  diff FILE --port P          Reads the device on P and compares its settings with\n"
+        "  diff FILE1 FILE2            the setup file FILE, or compares two setup files,\n"
+        "                              field by field. Prints each field that differs, one\n"
+        "                              per line: the field as the window labels it, then\n"
+        "                              both values in quotes, FILE's first, joined by\n"
+        "                              \" -> \"; a field a file lacks shows as (missing).\n"
+        "                              Exits with 0 when they are equal and 1 when they\n"
+        "                              differ.\n"
         "\n"
         "Options:\n"
         "  -p, --port P                COM1 to COM16, mapped as the window maps it (the\n"
@@ -223,7 +248,15 @@ QString CliCommandLine::helpText()
         "  -o, --output FILE           read: write to FILE instead of standard output. An\n"
         "                              existing FILE is replaced.\n"
         "  --json                      read: print the fields as a JSON object instead of a\n"
-        "                              setup file.\n"
+        "                              setup file, with a member \"findings\": what the APRS\n"
+        "                              checks find, each an object with \"field\" (the\n"
+        "                              window's designer name, \"Text5\"), \"caption\" (its\n"
+        "                              label, \"Pass\"), \"severity\", \"text\" and\n"
+        "                              \"suggestion\" (null when there is none).\n"
+        "  --strict                    write: refuse a file in which the APRS checks find a\n"
+        "                              warning (\"check\" shows them): nothing is sent, the\n"
+        "                              findings are printed as \"check\" prints them, and\n"
+        "                              the status is 1. Notes do not stop the write.\n"
         "  --ssid S                    wifi: the network name (at most 20 characters, no\n"
         "                              comma).\n"
         "  --pass PASSWORD             wifi: the network password (at most 20 characters).\n"
@@ -243,6 +276,12 @@ QString CliCommandLine::helpText()
         "                              data\" of up to about 40 seconds), a COM name looked\n"
         "                              up again each time.\n"
         "  -v, --verbose               Copy the window's status log to standard error.\n"
+        "  --trace FILE                Any command: write a log of every byte sent to the\n"
+        "                              device and received from it to FILE when the command\n"
+        "                              ends (text lines as text with control characters\n"
+        "                              shown, loader frames as hex with their block number,\n"
+        "                              noise collapsed), with a header naming the program,\n"
+        "                              the port and the time. An existing FILE is replaced.\n"
         "  -h, --help                  Show this help and exit.\n"
         "  --version                   Show the version and exit.\n"
         "\n"
@@ -252,7 +291,8 @@ QString CliCommandLine::helpText()
         "Exit status:\n"
         "  0  success\n"
         "  1  the device did not answer or did not acknowledge (or the update failed);\n"
-        "     check: at least one warning (notes alone give 0)\n"
+        "     check: at least one warning (notes alone give 0); diff: the settings differ;\n"
+        "     write --strict: the file has a warning, and nothing was sent\n"
         "  2  usage error, or a file that cannot be read or written\n"
         "  3  the port could not be opened\n"
         "\n"

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+class TrafficRecorder;
+
 // What the command line asks for, checked against what each command takes.
 struct CliRequest
 {
@@ -16,21 +18,27 @@ struct CliRequest
         Flash,
         Doctor,
         Check,
-        Passcode
+        Passcode,
+        Diff
     };
 
     Command command = Command::Ports;
-    QString port;      // COMn or a device path (doctor: empty for every device)
-    QString file;      // write, check: the setup file; flash: the firmware image
-    QString callsign;  // passcode
-    QString output;    // read: where the setup file goes; empty or "-": standard output
-    bool json = false; // read: the fields as a JSON object instead of a setup file
-    QString ssid;      // wifi
-    QString password;  // wifi
+    QString port;        // COMn or a device path (doctor: empty for every device)
+    QString file;        // write, check: the setup file; flash: the firmware image
+    QString callsign;    // passcode
+    QString otherFile;   // diff: the second setup file; empty: the device on `port`
+    QString output;      // read: where the setup file goes; empty or "-": standard output
+    bool json = false;   // read: the fields as a JSON object instead of a setup file
+    bool strict = false; // write: refuse a file whose settings have APRS warnings
+    QString ssid;        // wifi
+    QString password;    // wifi
     bool keepSettings = false;
     QString settingsFile; // flash --keep-settings: where the settings are kept
     int bootWaitSeconds = 60;
     bool verbose = false; // the window's status log goes to standard error too
+    QString trace;        // any command: where the log of the line's traffic goes
+    // Where the command's session records the line's traffic while --trace runs it.
+    TrafficRecorder *traffic = nullptr;
 };
 
 class CliCommandLine

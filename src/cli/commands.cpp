@@ -1,24 +1,26 @@
 #include "cli/commands.h"
 
+#include "backup/keptsettingsupdate.h"
+#include "backup/readbackups.h"
+#include "backup/settingscomparison.h"
 #include "cli/aprscommands.h"
 #include "cli/console.h"
 #include "cli/devicesession.h"
 #include "cli/doctorcommand.h"
 #include "cli/flashprogress.h"
 #include "cli/settingsjson.h"
+#include "cli/tracefile.h"
 #include "firmware/firmwareimage.h"
 #include "firmware/firmwareupdate.h"
 #include "serial/portmap.h"
 #include "setupfile/setupfileformat.h"
 #include "setupfile/setupfilestorage.h"
+#include "setupfile/shownsettings.h"
 
 #include <QDateTime>
-#include <QDeadlineTimer>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QJsonDocument>
-#include <QScopeGuard>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -124,18 +126,10 @@ bool isCompleteSetupFile(const QString &path, QString *reason)
     QByteArray content;
     if (!SetupFileStorage::read(path, &content, reason))
         return false;
-    const QStringList lines = SetupFileFormat::decode(content);
-    for (const QString &expected : SetupFileFormat::lines(SetupValues())) {
-        const int colon = expected.indexOf(QLatin1Char(':'));
-        if (colon < 0)
-            continue; // the header and the empty line
-        const QString key = expected.left(colon + 1);
-        const bool present = std::any_of(lines.cbegin(), lines.cend(),
-                                         [&](const QString &line) { return line.startsWith(key); });
-        if (!present) {
-            *reason = QStringLiteral("it is not a setup file: it has no \"%1\" line").arg(key);
-            return false;
-        }
+    const QString missing = SetupFileFormat::firstMissingKey(SetupFileFormat::decode(content));
+    if (!missing.isEmpty()) {
+        *reason = QStringLiteral("it is not a setup file: it has no \"%1\" line").arg(missing);
+        return false;
     }
     return true;
 }
@@ -181,18 +175,34 @@ ExitStatus listPorts()
     return ExitStatus::Success;
 }
 
+// Every successful read of the device is kept, as the window keeps it; a backup that
+// cannot be written is said and changes nothing else.
+void sayFailedBackups(ReadBackups &backups, const QString &command)
+{
+    QObject::connect(
+        &backups, &ReadBackups::backedUp, [command](const SettingsBackups::Kept &kept) {
+            if (!kept.succeeded())
+                Console::message(QStringLiteral("%1: the settings were not backed up: %2")
+                                     .arg(command, kept.reason));
+        });
+}
+
 ExitStatus readCommand(const CliRequest &request)
 {
-    DeviceSession session(request.port, request.verbose);
+    DeviceSession session(request.port, request.verbose, request.traffic);
     if (!portOpens(session, QStringLiteral("read")))
         return ExitStatus::PortNotOpened;
+    ReadBackups backups(session.form(), SettingsBackups::defaultDataFolder());
+    sayFailedBackups(backups, QStringLiteral("read"));
     const Outcome read = session.readSettings();
     if (!read.succeeded()) {
         session.reportFailure(QStringLiteral("read: ") + failureText(read, session.portName()));
         return exitStatusOf(read);
     }
     if (request.json) {
-        const QByteArray json = QJsonDocument(settingsAsJson(session.form())).toJson();
+        QJsonObject fields = settingsAsJson(session.form());
+        fields.insert(QStringLiteral("findings"), findingsAsJson(session.form()));
+        const QByteArray json = QJsonDocument(fields).toJson();
         return writeOutput(request.output, json, QStringLiteral("read")) ? ExitStatus::Success
                                                                          : ExitStatus::UsageError;
     }
@@ -220,7 +230,12 @@ ExitStatus writeCommand(const CliRequest &request)
                              .arg(QDir::toNativeSeparators(request.file), reason));
         return ExitStatus::UsageError;
     }
-    DeviceSession session(request.port, request.verbose);
+    if (request.strict) {
+        const ExitStatus checked = strictCheck(request.file);
+        if (checked != ExitStatus::Success)
+            return checked;
+    }
+    DeviceSession session(request.port, request.verbose, request.traffic);
     if (!portOpens(session, QStringLiteral("write")))
         return ExitStatus::PortNotOpened;
     const Outcome loaded = session.loadSetupFile(request.file);
@@ -250,7 +265,7 @@ QString wifiValueProblem(const QString &option, const QString &value, const Text
 
 ExitStatus wifiCommand(const CliRequest &request)
 {
-    DeviceSession session(request.port, request.verbose);
+    DeviceSession session(request.port, request.verbose, request.traffic);
     Form1 &form = session.form();
     QString problem = wifiValueProblem(QStringLiteral("--ssid"), request.ssid, form.Text34);
     if (problem.isEmpty() && request.ssid.contains(QLatin1Char(',')))
@@ -274,7 +289,7 @@ ExitStatus wifiCommand(const CliRequest &request)
 
 ExitStatus restartCommand(const CliRequest &request)
 {
-    DeviceSession session(request.port, request.verbose);
+    DeviceSession session(request.port, request.verbose, request.traffic);
     if (!portOpens(session, QStringLiteral("restart")))
         return ExitStatus::PortNotOpened;
     const Outcome restarted = session.restart();
@@ -301,43 +316,6 @@ QString defaultSettingsFile()
     return QDir::current().absoluteFilePath(name);
 }
 
-// After an update the device starts its new firmware, and its adapter may come back under
-// another device name. It is read once a second (a read that gets no answer takes longer)
-// until it answers or the time is up; a COM name is looked up again before every try. A
-// failed try's messages would repeat at every try: they are summed up once per ten.
-bool waitForTheDevice(DeviceSession &session, int seconds)
-{
-    constexpr int tryIntervalMs = 1000;
-    constexpr int triesPerSummary = 10;
-    // The monotonic clock: a wall clock set by the network meanwhile moves no deadline.
-    const QDeadlineTimer deadline(std::chrono::seconds{seconds});
-    session.holdMessages(true);
-    const auto released = qScopeGuard([&] { session.holdMessages(false); });
-    QStringList lastFailure;
-    for (int tries = 1;; ++tries) {
-        QElapsedTimer thisTry;
-        thisTry.start();
-        session.lookForPortsAgain();
-        const Outcome read = session.readSettings();
-        if (read.succeeded())
-            return true;
-        lastFailure = session.takeHeldMessages();
-        if (lastFailure.isEmpty())
-            lastFailure << failureText(read, session.portName());
-        const bool timeUp = deadline.hasExpired();
-        if (tries % triesPerSummary == 0 || timeUp) {
-            Console::message(QStringLiteral("flash: no answer after %1 %2; the last said: %3")
-                                 .arg(tries)
-                                 .arg(tries == 1 ? QStringLiteral("try") : QStringLiteral("tries"))
-                                 .arg(lastFailure.join(QStringLiteral(" / "))));
-        }
-        if (timeUp)
-            return false;
-        session.wait(int(
-            std::clamp<qint64>(tryIntervalMs - thisTry.elapsed(), 0, deadline.remainingTime())));
-    }
-}
-
 ExitStatus flashKeepingSettings(const CliRequest &request, DeviceSession &session)
 {
     const QString kept = QDir::toNativeSeparators(
@@ -350,58 +328,131 @@ ExitStatus flashKeepingSettings(const CliRequest &request, DeviceSession &sessio
         session.reportFailure(QStringLiteral("flash: step %1 of 4 failed: %2").arg(step).arg(what));
     };
 
-    Console::message(QStringLiteral("flash: step 1 of 4: reading the settings"));
-    const Outcome read = session.readSettings();
-    if (!read.succeeded()) {
-        failed(
-            1,
-            QStringLiteral("%1; nothing was changed").arg(failureText(read, session.portName())));
-        return exitStatusOf(read);
+    using Step = KeptSettingsUpdate::Step;
+    KeptSettingsUpdate sequence(request.bootWaitSeconds);
+    QObject::connect(&sequence, &KeptSettingsUpdate::stepStarted, [](Step step) {
+        static const char *const steps[] = {"reading the settings", "the update",
+                                            "waiting for the device to answer",
+                                            "writing the settings back"};
+        Console::message(QStringLiteral("flash: step %1 of 4: %2")
+                             .arg(int(step))
+                             .arg(QLatin1String(steps[int(step) - 1])));
+    });
+    QObject::connect(&sequence, &KeptSettingsUpdate::kept, [](const QString &path) {
+        Console::writeData((path + QLatin1Char('\n')).toLocal8Bit());
+        Console::message(QStringLiteral("flash: the settings are kept in %1").arg(path));
+    });
+    QObject::connect(
+        &sequence, &KeptSettingsUpdate::stillNoAnswer,
+        [&](int tries, const QStringList &lastMessages, const Outcome &lastRead) {
+            const QStringList lastSaid =
+                lastMessages.isEmpty() ? QStringList{failureText(lastRead, session.portName())}
+                                       : lastMessages;
+            Console::message(QStringLiteral("flash: no answer after %1 %2; the last said: %3")
+                                 .arg(tries)
+                                 .arg(tries == 1 ? QStringLiteral("try") : QStringLiteral("tries"))
+                                 .arg(lastSaid.join(QStringLiteral(" / "))));
+        });
+
+    if (sequence.run(session, kept, [&] { return runUpdate(session); })) {
+        Console::message(QStringLiteral("flash: done, the settings are back. A setup file holds "
+                                        "no WiFi name and password: if the update erased them, "
+                                        "set them again with \"ks936-cli wifi\"."));
+        return ExitStatus::Success;
     }
-    if (!session.saveSetupFile(kept).succeeded()) {
+    const Outcome &failure = sequence.failure();
+    switch (sequence.failedStep()) {
+    case Step::Keep:
+        if (failure.operation == Outcome::Operation::Read) {
+            failed(1, QStringLiteral("%1; nothing was changed")
+                          .arg(failureText(failure, session.portName())));
+            return exitStatusOf(failure);
+        }
         failed(1, QStringLiteral("the settings could not be kept; nothing was changed"));
         return ExitStatus::UsageError;
-    }
-    Console::writeData((kept + QLatin1Char('\n')).toLocal8Bit());
-    Console::message(QStringLiteral("flash: the settings are kept in %1").arg(kept));
-
-    Console::message(QStringLiteral("flash: step 2 of 4: the update"));
-    const Outcome updated = runUpdate(session);
-    if (!updated.succeeded()) {
+    case Step::Update:
         failed(2, QStringLiteral("%1, and its reset may have erased the device's settings; they "
                                  "are kept in %2: %3")
-                      .arg(failureText(updated, session.portName()), kept, writeBack));
-        return exitStatusOf(updated);
-    }
-
-    Console::message(QStringLiteral("flash: step 3 of 4: waiting for the device to answer"));
-    if (!waitForTheDevice(session, request.bootWaitSeconds)) {
+                      .arg(failureText(failure, session.portName()), kept, writeBack));
+        return exitStatusOf(failure);
+    case Step::Wait:
         failed(3, QStringLiteral("the device did not answer within %1 seconds of the update; "
                                  "its settings are kept in %2: %3")
                       .arg(request.bootWaitSeconds)
                       .arg(kept, writeBack));
         return ExitStatus::NoAnswer;
+    case Step::Restore:
+    case Step::None:
+        break;
     }
+    failed(4, QStringLiteral("%1; the settings are kept in %2: %3")
+                  .arg(failureText(failure, session.portName()), kept, writeBack));
+    return exitStatusOf(failure) == ExitStatus::UsageError ? ExitStatus::UsageError
+                                                           : ExitStatus::NoAnswer;
+}
 
-    Console::message(QStringLiteral("flash: step 4 of 4: writing the settings back"));
-    Outcome restored = session.loadSetupFile(kept);
-    if (restored.succeeded())
-        restored = session.writeSettings();
-    if (!restored.succeeded()) {
-        failed(4, QStringLiteral("%1; the settings are kept in %2: %3")
-                      .arg(failureText(restored, session.portName()), kept, writeBack));
-        return exitStatusOf(restored) == ExitStatus::UsageError ? ExitStatus::UsageError
-                                                                : ExitStatus::NoAnswer;
+// The lines of a setup file to compare, or an empty list after saying why there are none.
+bool setupFileLines(const QString &path, QStringList *lines)
+{
+    QByteArray content;
+    QString reason;
+    if (!SetupFileStorage::read(path, &content, &reason)) {
+        Console::message(QStringLiteral("diff: cannot read \"%1\": %2")
+                             .arg(QDir::toNativeSeparators(path), reason));
+        return false;
     }
-    Console::message(QStringLiteral("flash: done, the settings are back. A setup file holds no "
-                                    "WiFi name and password: if the update erased them, set "
-                                    "them again with \"ks936-cli wifi\"."));
-    return ExitStatus::Success;
+    *lines = SetupFileFormat::decode(content);
+    if (!SettingsComparison::holdsSettings(*lines)) {
+        Console::message(QStringLiteral("diff: \"%1\" is not a setup file: it holds no setting")
+                             .arg(QDir::toNativeSeparators(path)));
+        return false;
+    }
+    return true;
+}
+
+ExitStatus diffCommand(const CliRequest &request)
+{
+    QStringList left;
+    QStringList right;
+    if (!setupFileLines(request.file, &left))
+        return ExitStatus::UsageError;
+    if (!request.otherFile.isEmpty()) {
+        if (!setupFileLines(request.otherFile, &right))
+            return ExitStatus::UsageError;
+    } else {
+        DeviceSession session(request.port, request.verbose, request.traffic);
+        if (!portOpens(session, QStringLiteral("diff")))
+            return ExitStatus::PortNotOpened;
+        ReadBackups backups(session.form(), SettingsBackups::defaultDataFolder());
+        sayFailedBackups(backups, QStringLiteral("diff"));
+        const Outcome read = session.readSettings();
+        if (!read.succeeded()) {
+            session.reportFailure(QStringLiteral("diff: ") + failureText(read, session.portName()));
+            return exitStatusOf(read);
+        }
+        right = SetupFileFormat::lines(shownSettings(session.form()));
+    }
+    const QList<SettingsComparison::Row> rows = SettingsComparison::compare(left, right);
+    const auto shown = [](const QString &value, bool missing) {
+        return missing ? QStringLiteral("(missing)") : QLatin1Char('"') + value + QLatin1Char('"');
+    };
+    QString differences;
+    for (const SettingsComparison::Row &row : rows) {
+        if (row.differs())
+            differences += QStringLiteral("%1: %2 -> %3\n")
+                               .arg(row.label, shown(row.left, row.leftMissing),
+                                    shown(row.right, row.rightMissing));
+    }
+    if (!Console::writeData(differences.toUtf8())) {
+        Console::message(QStringLiteral("diff: cannot write to standard output"));
+        return ExitStatus::UsageError;
+    }
+    return differences.isEmpty() ? ExitStatus::Success : ExitStatus::Different;
 }
 
 ExitStatus flashCommand(const CliRequest &request)
 {
-    DeviceSession session(request.port, request.verbose);
+    DeviceSession session(request.port, request.verbose, request.traffic);
     Form1 &form = session.form();
     const Outcome opened = session.openImage(request.file);
     if (!opened.succeeded())
@@ -427,9 +478,7 @@ ExitStatus flashCommand(const CliRequest &request)
     return ExitStatus::Success;
 }
 
-} // namespace
-
-ExitStatus runCommand(const CliRequest &request)
+ExitStatus runOneCommand(const CliRequest &request)
 {
     using C = CliRequest::Command;
     switch (request.command) {
@@ -451,6 +500,17 @@ ExitStatus runCommand(const CliRequest &request)
         return checkCommand(request);
     case C::Passcode:
         return passcodeCommand(request);
+    case C::Diff:
+        return diffCommand(request);
     }
     return ExitStatus::UsageError;
+}
+
+} // namespace
+
+ExitStatus runCommand(const CliRequest &request)
+{
+    if (request.trace.isEmpty())
+        return runOneCommand(request);
+    return runTraced(request, runOneCommand);
 }

@@ -2,6 +2,7 @@
 
 #include "cli/console.h"
 #include "serial/portmap.h"
+#include "traffic/trafficrecorder.h"
 
 #include "app/settingslocation.h"
 
@@ -28,7 +29,7 @@ void printStatusLines(const QString &text)
 
 } // namespace
 
-DeviceSession::DeviceSession(const QString &port, bool echoStatusLog)
+DeviceSession::DeviceSession(const QString &port, bool echoStatusLog, TrafficRecorder *traffic)
     : m_echoStatusLog(echoStatusLog), m_line(createSystemSerialLine()),
       m_form({m_loop,
               *m_line,
@@ -39,7 +40,7 @@ DeviceSession::DeviceSession(const QString &port, bool echoStatusLog)
               isComName(port) ? QString() : port,
               {},
               systemPortNumbering()}),
-      m_port(port)
+      m_port(port), m_traffic(traffic)
 {
     if (echoStatusLog) {
         // The status log is often replaced whole; only what is new is copied.
@@ -51,12 +52,16 @@ DeviceSession::DeviceSession(const QString &port, bool echoStatusLog)
             printStatusLines(fresh);
         });
     }
+    if (m_traffic)
+        m_traffic->attach(m_form);
     m_form.Form_Load();
 }
 
 DeviceSession::~DeviceSession()
 {
     m_form.Form_Unload();
+    if (m_traffic)
+        m_traffic->detach();
 }
 
 QString DeviceSession::portSettingsFile(const QString &port) const

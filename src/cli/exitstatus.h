@@ -6,6 +6,7 @@ enum class ExitStatus
     Success = 0,
     NoAnswer = 1,      // the device did not answer or did not acknowledge
     Warnings = 1,      // check: the settings have at least one warning
+    Different = 1,     // diff: the settings differ
     UsageError = 2,    // a bad command line, or a file that cannot be read or written
     PortNotOpened = 3, // the port could not be opened
 };

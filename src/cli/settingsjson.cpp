@@ -1,34 +1,47 @@
 #include "cli/settingsjson.h"
 
 #include "app/form1.h"
+#include "app/settingstable.h"
+#include "aprs/checks.h"
+#include "setupfile/shownsettings.h"
 
 #include <QStringList>
 
-namespace {
-
-QString address(const Form1 &form, int row)
-{
-    QStringList octets;
-    for (int i = row * 4; i < row * 4 + 4; ++i)
-        octets << form.addressBoxes[i]->text();
-    return octets.join(QLatin1Char('.'));
-}
-
-} // namespace
-
 QJsonObject settingsAsJson(const Form1 &form)
 {
-    return {
-        {"callsign", form.Text4.text()},    {"ssid", form.Combo5.text()},
-        {"passcode", form.Text5.text()},    {"addressMode", form.Combo2.text()},
-        {"address", address(form, 0)},      {"mask", address(form, 1)},
-        {"gateway", address(form, 2)},      {"dns", address(form, 3)},
-        {"position", form.Text8.text()},    {"comment", form.Text7.text()},
-        {"server", form.Combo3.text()},     {"txTime", form.Text10.text()},
-        {"filter", form.Text11.text()},     {"backlight", form.Combo16.text()},
-        {"frequency", form.Text31.text()},  {"unit", form.Combo4.text()},
-        {"digi", form.Check1.value() == 1}, {"txVol", form.Combo6.text()},
-        {"path", form.Combo7.text()},       {"alias", form.Combo8.text()},
-        {"version", form.Text6.text()},
-    };
+    QJsonObject json;
+    for (const SettingsTable::SettingsField &field : SettingsTable::fields()) {
+        const QStringList values = SettingsTable::shownValues(form, field);
+        if (field.octets) {
+            json.insert(QLatin1String(field.json), values.join(QLatin1Char('.')));
+            continue;
+        }
+        for (int i = 0; i < field.controls.size(); ++i) {
+            const SettingsTable::FieldControl &control = field.controls.at(i);
+            if (!control.json)
+                continue;
+            const QString name = QLatin1String(control.json);
+            if (qobject_cast<const CheckBox *>(&control.control(form)))
+                json.insert(name, values.at(i) == QLatin1String("1")); // ticked
+            else
+                json.insert(name, values.at(i));
+        }
+    }
+    return json;
+}
+
+QJsonArray findingsAsJson(const Form1 &form)
+{
+    QJsonArray findings;
+    for (const Aprs::Finding &finding : Aprs::checkSettings(shownSettings(form))) {
+        findings.append(QJsonObject{
+            {"field", finding.field},
+            {"caption", SettingsTable::controlCaption(form, finding.field)},
+            {"severity", Aprs::severityName(finding.severity)},
+            {"text", finding.text},
+            {"suggestion",
+             finding.suggestion.isEmpty() ? QJsonValue(QJsonValue::Null) : finding.suggestion},
+        });
+    }
+    return findings;
 }

@@ -111,6 +111,9 @@ void Form1::Command1_Click()
 
 void Form1::Command2_Click()
 {
+    if (updateGate && !updateGate())
+        return finishOperation(Outcome::Operation::Update, Outcome::Result::Refused,
+                               QStringLiteral("it was not started"));
     m_firmware->press();
 }
 

@@ -28,6 +28,12 @@ public:
     virtual void message(const QString &text, const QString &details = QString()) = 0;
     // A question with Yes and No buttons, No the default; returns true for Yes.
     virtual bool confirm(const QString &text, const QString &details = QString()) = 0;
+    // The same question with Yes the default, for a choice that is safe to take by
+    // pressing Enter. Where no default button is shown, it is confirm().
+    virtual bool confirmYesByDefault(const QString &text, const QString &details = QString())
+    {
+        return confirm(text, details);
+    }
     // Returns the chosen full path, or an empty string when the user cancelled.
     virtual QString chooseFile(const FileDialogRequest &request) = 0;
 };

@@ -1,27 +1,18 @@
 // "Read data": connect to the device, read its settings into the window.
 
 #include "app/form1.h"
+#include "app/settingstable.h"
 #include "platform/userdialogs.h"
 #include "protocol/devicecommands.h"
 
 namespace {
 
-// The fields a read empties before it starts, in this order.
+// The logs, then the fields the read fills.
 void emptySettingsFields(Form1 &f)
 {
     f.Text29.setText(QString());
     f.Text30.setText(QString());
-    f.Text4.setText(QString());
-    for (ComboBox *list : {&f.Combo2, &f.Combo3, &f.Combo4, &f.Combo5, &f.Combo16})
-        list->setText(QStringLiteral(" "));
-    for (TextBox *box : {&f.Text7, &f.Text5, &f.Text6, &f.Text8, &f.Text10, &f.Text11})
-        box->setText(QString());
-    for (TextBox *box : f.addressBoxes)
-        box->setText(QString());
-    f.Text31.setText(QString());
-    f.Check1.setValue(0);
-    for (ComboBox *list : {&f.Combo6, &f.Combo7, &f.Combo8})
-        list->setText(QString());
+    SettingsTable::emptyForRead(f);
 }
 
 } // namespace

@@ -65,6 +65,7 @@ void MSComm::Output(const QByteArray &bytes)
         throw CommError("Port not open");
     if (!m_line.write(bytes))
         throw CommError("The port refused the output");
+    emit sent(bytes);
 }
 
 int MSComm::InBufferCount() const

@@ -80,6 +80,8 @@ signals:
     void lineLost(const QString &reason);
     // The port has just opened: what the device sends from now on is new.
     void portOpened();
+    // Output handed these bytes to the line (every text and byte output passes here).
+    void sent(const QByteArray &bytes);
 
 private:
     SerialLine &m_line;

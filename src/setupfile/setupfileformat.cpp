@@ -1,55 +1,24 @@
 #include "setupfile/setupfileformat.h"
 
-#include "app/settingsfields.h"
+#include "app/settingstable.h"
 #include "text/textbytes.h"
 
 #include <algorithm>
 
-namespace {
-
-// One address line's value: four octets joined by ",", from the first given.
-QString joinOctets(const SetupValues &values, int first)
-{
-    QStringList octets;
-    for (int i = first; i < first + 4; ++i)
-        octets << values.addressOctets.at(i);
-    return octets.join(QLatin1Char(','));
-}
-
-} // namespace
-
 namespace SetupFileFormat {
-
-using SettingsFields::backlightCode;
-using SettingsFields::listCode;
 
 QStringList lines(const SetupValues &values)
 {
-    const bool staticAddress = values.addressMode == QLatin1String("STATIC IP");
-    return {
-        QStringLiteral("[MELKO]"),
-        QString(),
-        QStringLiteral("CALLSIGN:") + values.callsign.leftJustified(6, QLatin1Char(' ')) +
-            QLatin1Char('-') + values.ssid,
-        QStringLiteral("PASS:") + values.passcode,
-        staticAddress ? QStringLiteral("DHCP:0#") : QStringLiteral("DHCP:1#"),
-        QStringLiteral("IP:") + joinOctets(values, 0),
-        QStringLiteral("MASK:") + joinOctets(values, 4),
-        QStringLiteral("GATE:") + joinOctets(values, 8),
-        QStringLiteral("DNS:") + joinOctets(values, 12),
-        QStringLiteral("POSITION:") + values.position,
-        QStringLiteral("COMMENT TEXT:") + values.comment,
-        QStringLiteral("SERVER:") + values.server,
-        QStringLiteral("SENT TIME:") + values.txTime.rightJustified(4, QLatin1Char('0')),
-        QStringLiteral("FILTER:") + values.filter,
-        QStringLiteral("BACKLIGHT:") + backlightCode(values.backlight),
-        QStringLiteral("FREQ:") + values.frequency,
-        QStringLiteral("UNIT:") + listCode(values.unit, SettingsFields::unitItems(), 1, 1),
-        QStringLiteral("DIGI:") + (values.digi == 1 ? QLatin1Char('1') : QLatin1Char('0')),
-        QStringLiteral("MOD:") + values.txVol,
-        QStringLiteral("PATH:") + listCode(values.path, SettingsFields::pathItems(), 0, 1),
-        QStringLiteral("ALIAS:") + listCode(values.alias, SettingsFields::aliasItems(), 1, 3),
-    };
+    QStringList lines = {QStringLiteral("[MELKO]"), QString()};
+    for (const SettingsTable::SettingsField *field : SettingsTable::savedFields())
+        lines << SettingsTable::savedLine(*field, SettingsTable::storedValues(values, *field));
+    return lines;
+}
+
+QList<const SettingsTable::SettingsField *> lineFields()
+{
+    return QList<const SettingsTable::SettingsField *>{nullptr, nullptr} +
+           SettingsTable::savedFields();
 }
 
 QByteArray encode(const QStringList &lines)
@@ -82,11 +51,8 @@ QStringList decode(const QByteArray &content)
 
 QString firstMissingKey(const QStringList &fileLines)
 {
-    for (const QString &expected : lines(SetupValues())) {
-        const int colon = expected.indexOf(QLatin1Char(':'));
-        if (colon < 0)
-            continue; // the header and the empty line
-        const QString key = expected.left(colon + 1);
+    for (const SettingsTable::SettingsField *field : SettingsTable::savedFields()) {
+        const QString key = QLatin1String(field->linePrefix);
         const bool present = std::any_of(fileLines.cbegin(), fileLines.cend(),
                                          [&](const QString &line) { return line.startsWith(key); });
         if (!present)

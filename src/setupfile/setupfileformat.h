@@ -1,32 +1,11 @@
 #pragma once
 
+#include "app/settingstable.h"
+#include "app/setupvalues.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
-
-#include <array>
-
-// The settings a setup file holds, as the window displays them.
-struct SetupValues
-{
-    QString callsign;
-    QString ssid;
-    QString passcode;
-    QString addressMode;
-    std::array<QString, 16> addressOctets; // four each of address, mask, gateway, name server
-    QString position;
-    QString comment;
-    QString server;
-    QString txTime;
-    QString filter;
-    QString backlight;
-    QString frequency;
-    QString unit;
-    int digi = 0; // the check box value: 0 clear, 1 ticked, 2 grey
-    QString txVol;
-    QString path;
-    QString alias;
-};
 
 // The text of a setup file: a header, an empty line and one configuration line per
 // setting, in the form the device sends on a read, so that loading can hand each line
@@ -38,6 +17,10 @@ namespace SetupFileFormat {
 // to four, and the list settings are turned into their codes. Longer values are never
 // cut.
 QStringList lines(const SetupValues &values);
+
+// The settings field of each of those lines, in their order: nullptr for the header and
+// the empty line. SettingsTable::caption() gives the field's label in the window.
+QList<const SettingsTable::SettingsField *> lineFields();
 
 // File bytes: UTF-8 without a byte-order mark, every line followed by CR LF.
 QByteArray encode(const QStringList &lines);

@@ -209,6 +209,29 @@ void showText(QLineEdit *edit, const QString &text)
         edit->setCursorPosition(std::min(cursor, size));
 }
 
+// A text field with room inside its right end for small buttons (a finding's mark, a
+// helper's button), made through its text margins. That room comes out of the text's,
+// never out of the window's layout: the size hints leave the margins out, so a mark that
+// appears moves no control.
+class FieldEdit : public QLineEdit
+{
+public:
+    using QLineEdit::QLineEdit;
+
+    QSize sizeHint() const override { return withoutTextMargins(QLineEdit::sizeHint()); }
+    QSize minimumSizeHint() const override
+    {
+        return withoutTextMargins(QLineEdit::minimumSizeHint());
+    }
+
+private:
+    QSize withoutTextMargins(const QSize &size) const
+    {
+        const QMargins margins = textMargins();
+        return size - QSize(margins.left() + margins.right(), margins.top() + margins.bottom());
+    }
+};
+
 } // namespace
 
 namespace ControlBinding {
@@ -222,7 +245,7 @@ void name(QWidget *widget, const Control &control, const QString &accessibleName
 
 QLineEdit *lineEdit(TextBox &box, QWidget *parent)
 {
-    auto *edit = new QLineEdit(parent);
+    auto *edit = new FieldEdit(parent);
     name(edit, box, box.name());
     if (box.maxLength() > 0)
         edit->setValidator(new TypingLimit(box, edit));

@@ -1,5 +1,8 @@
 #include "app/form1.h"
 #include "app/settingslocation.h"
+#include "backup/readbackups.h"
+#include "backup/settingsbackups.h"
+#include "backup/updatekeepingsettings.h"
 #include "platform/qteventloop.h"
 #include "serial/systemserialline.h"
 #include "ui/mainwindow.h"
@@ -67,10 +70,15 @@ int main(int argc, char *argv[])
     const QString settingsFile = SettingsLocation::portSettingsFile(
         programFolder, QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation),
         QStringLiteral(KS936_APP_ID ".desktop"));
+    const QString dataFolder = SettingsBackups::defaultDataFolder();
     Form1::Platform platform{loop, *line, dialogs, programFolder, systemSerialPorts, settingsFile};
     platform.portNumbering = systemPortNumbering();
+    platform.dataFolder = dataFolder;
     Form1 form(platform);
     form.Form_Load();
+    // Every read is kept, and "update" can keep the settings the window shows.
+    ReadBackups readBackups(form, dataFolder);
+    UpdateKeepingSettings keptThroughUpdate(form, dataFolder);
 
     MainWindow window(form);
     dialogs.setParentWidget(&window);

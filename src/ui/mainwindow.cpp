@@ -1,8 +1,13 @@
 #include "ui/mainwindow.h"
 
 #include "app/form1.h"
+#include "traffic/trafficrecorder.h"
+#include "ui/backuptools.h"
 #include "ui/controlbinding.h"
+#include "ui/fieldassistance.h"
+#include "ui/portcheckdialog.h"
 #include "ui/toolsmenu.h"
+#include "ui/trafficwindow.h"
 
 #include <QCloseEvent>
 #include <QGridLayout>
@@ -88,6 +93,7 @@ MainWindow::MainWindow(Form1 &form, QWidget *parent) : QWidget(parent), m_form(f
     // The tools share the heading's row, at its right end, so no control moves.
     m_tools = new ToolsMenu(this);
     top->addWidget(m_tools, 0, 1, Qt::AlignRight | Qt::AlignVCenter);
+    addBackupTools(*m_tools, form, this);
 
     // Left column: identity, beacon, server rows and the network frame.
     auto *left = new QWidget(frame1);
@@ -250,6 +256,14 @@ MainWindow::MainWindow(Form1 &form, QWidget *parent) : QWidget(parent), m_form(f
     offstageBox->addWidget(lineEdit(form.Text9, offstage));
     offstageBox->addWidget(button(form.Command3, offstage));
     offstage->hide();
+
+    new FieldAssistance(form, this); // findings and helpers beside the settings fields
+    // The line's traffic is recorded from the window's start, shown or not.
+    auto *traffic = new TrafficRecorder(form, this);
+    m_tools->addTool(tr("Traffic…"), QKeySequence(Qt::CTRL | Qt::Key_T),
+                     [this, traffic] { TrafficWindow::showFor(*traffic, m_form.dialogs(), this); });
+    m_tools->addTool(tr("Check ports…"), QKeySequence(Qt::CTRL | Qt::Key_K),
+                     [this] { PortCheckDialog::showFor(this); });
 }
 
 void MainWindow::closeEvent(QCloseEvent *event)

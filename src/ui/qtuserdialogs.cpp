@@ -25,11 +25,21 @@ void QtUserDialogs::message(const QString &text, const QString &details)
 
 bool QtUserDialogs::confirm(const QString &text, const QString &details)
 {
+    return ask(text, details, QMessageBox::No);
+}
+
+bool QtUserDialogs::confirmYesByDefault(const QString &text, const QString &details)
+{
+    return ask(text, details, QMessageBox::Yes);
+}
+
+bool QtUserDialogs::ask(const QString &text, const QString &details, int defaultButton)
+{
     QMessageBox box(QMessageBox::Warning, Form1::caption, text, QMessageBox::Yes | QMessageBox::No,
                     m_parent);
     box.setTextFormat(Qt::PlainText);
     box.setInformativeText(details);
-    box.setDefaultButton(QMessageBox::No);
+    box.setDefaultButton(QMessageBox::StandardButton(defaultButton));
     return box.exec() == QMessageBox::Yes;
 }
 

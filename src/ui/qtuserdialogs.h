@@ -12,8 +12,10 @@ public:
 
     void message(const QString &text, const QString &details = QString()) override;
     bool confirm(const QString &text, const QString &details = QString()) override;
+    bool confirmYesByDefault(const QString &text, const QString &details = QString()) override;
     QString chooseFile(const FileDialogRequest &request) override;
 
 private:
+    bool ask(const QString &text, const QString &details, int defaultButton);
     QWidget *m_parent = nullptr;
 };

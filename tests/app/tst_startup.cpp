@@ -326,6 +326,9 @@ void TestStartup::deviceKeepsItsNumberWhenAnotherIsPlugged()
 // names (here through a link, as /dev/serial/by-id/... does) gets no second number.
 void TestStartup::portMapNumbersAndDevicesAreNotHandedOut()
 {
+#ifdef Q_OS_WIN
+    QSKIP("Windows has no symbolic links to devices: QFile::link makes a shortcut file");
+#endif
     FormFixture fx;
     QVERIFY(QDir(fx.folder.path()).mkpath("dev"));
     QVERIFY(QDir(fx.folder.path()).mkpath("by-id"));

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QTemporaryDir>
 
 CliRun CliRun::run(const QStringList &arguments, int timeoutMs, const QString &workingFolder,
                    const QString &program)
@@ -19,6 +20,7 @@ void CliRun::start(QProcess &process, const QStringList &arguments, const QStrin
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
         environment.remove(QLatin1String(name));
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), dataHome());
     process.setProcessEnvironment(environment);
     process.setProgram(program.isEmpty() ? QStringLiteral(KS936_CLI_PATH) : program);
     process.setArguments(arguments);
@@ -39,6 +41,12 @@ CliRun CliRun::finish(QProcess &process, int timeoutMs)
     result.out = process.readAllStandardOutput();
     result.err = process.readAllStandardError();
     return result;
+}
+
+QString CliRun::dataHome()
+{
+    static const QTemporaryDir folder;
+    return folder.path();
 }
 
 QString CliRun::copyInto(const QString &folder)

@@ -23,6 +23,9 @@ struct CliRun
     static void start(QProcess &process, const QStringList &arguments,
                       const QString &workingFolder = QString(), const QString &program = QString());
     static CliRun finish(QProcess &process, int timeoutMs = 120000);
+    // The data folder every run is given (XDG_DATA_HOME), one per test program, so that
+    // the backups of what it reads stay out of the developer's home.
+    static QString dataHome();
     // A copy of ks936-cli in `folder`, so that a PortSet.ini beside it maps its ports.
     static QString copyInto(const QString &folder);
 };

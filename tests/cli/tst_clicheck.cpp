@@ -2,7 +2,11 @@
 // as "Load file" reads it, the exit status they give, and the passcode of a callsign.
 
 #include "clirun.h"
+#include "simulatorprocess.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -44,6 +48,10 @@ private slots:
     void unusableFile();
     void passcode_data();
     void passcode();
+    void strictWrite_data();
+    void strictWrite();
+    void strictBelongsToWrite();
+    void readJsonCarriesTheFindings();
 };
 
 void TestCliCheck::helpNamesBothCommands()
@@ -195,6 +203,105 @@ void TestCliCheck::passcode()
     QCOMPARE(run.exitCode, exitCode);
     QCOMPARE(run.out, out);
     QVERIFY2(run.err.contains(err), run.err.constData());
+}
+
+void TestCliCheck::strictWrite_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<bool>("sent");
+    QTest::newRow("warnings: refused") << clubSetupFile() << false;
+    QTest::newRow("nothing found: written") << cleanClubFile() << true;
+    QTest::newRow("a note alone: written") << clubFileWith({{"CALLSIGN:", "BG7ZDQ-10"},
+                                                            {"PASS:", "17070"},
+                                                            {"POSITION:", "!5130.00N/00007.00W&"},
+                                                            {"FREQ:", "145.0000"}})
+                                           << true;
+}
+
+// write --strict refuses a file with warnings before the port is touched, and prints the
+// findings as check prints them; without a warning it writes as write does.
+void TestCliCheck::strictWrite()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(bool, sent);
+    QTemporaryDir folder;
+    SimulatorProcess sim(folder);
+    QVERIFY(sim.start());
+    const QString path = folder.filePath("club.ini");
+    QVERIFY(writeFile(path, file));
+
+    const CliRun check = CliRun::run({"check", path}, 30000);
+    const CliRun run = CliRun::run({"write", path, "--strict", "--port", sim.ptyPath()}, 60000);
+    QVERIFY(run.finished);
+    if (sent) {
+        QVERIFY2(run.exitCode == 0, run.err.constData());
+        QVERIFY(run.out.isEmpty() && run.err.isEmpty());
+        QVERIFY(sim.waitForLog("host> AT+FREQ,"));
+        return;
+    }
+    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(check.exitCode, 1);
+    QVERIFY(!run.out.isEmpty());
+    QCOMPARE(run.out, check.out);
+    QVERIFY2(run.err.contains("write: not sent: --strict, and the APRS checks find warnings"),
+             run.err.constData());
+    QCOMPARE(sim.logCount("host>"), 0);
+}
+
+void TestCliCheck::strictBelongsToWrite()
+{
+    const CliRun read = CliRun::run({"read", "--strict", "--port", "COM1"}, 30000);
+    QCOMPARE(read.exitCode, 2);
+    QVERIFY2(read.err.contains("read takes no --strict"), read.err.constData());
+    const CliRun help = CliRun::run({"--help"});
+    for (const char *words : {"write FILE --port P [--strict]", "--strict", "\"findings\""})
+        QVERIFY2(help.out.contains(words), words);
+}
+
+// read --json's findings are check's findings of the same settings, with the field's
+// designer name besides its caption.
+void TestCliCheck::readJsonCarriesTheFindings()
+{
+    QTemporaryDir folder;
+    SimulatorProcess sim(folder);
+    QVERIFY(writeFile(folder.filePath("device.txt"), clubSettings()));
+    QVERIFY(sim.start({"--settings", folder.filePath("device.txt")}));
+    const CliRun run = CliRun::run({"read", "--json", "--port", sim.ptyPath()}, 60000);
+    QVERIFY2(run.exitCode == 0, run.err.constData());
+    QJsonParseError error;
+    const QJsonObject fields = QJsonDocument::fromJson(run.out, &error).object();
+    QCOMPARE(error.error, QJsonParseError::NoError);
+    QCOMPARE(fields.value("callsign").toString(), QStringLiteral("AB1CDE"));
+    const QJsonArray findings = fields.value("findings").toArray();
+    QVERIFY(!findings.isEmpty());
+
+    QByteArray asCheckPrintsThem;
+    bool sawNull = false;
+    for (const QJsonValue &value : findings) {
+        const QJsonObject finding = value.toObject();
+        QCOMPARE(finding.keys(),
+                 (QStringList{"caption", "field", "severity", "suggestion", "text"}));
+        asCheckPrintsThem +=
+            QStringLiteral("%1: %2: %3")
+                .arg(finding.value("caption").toString(), finding.value("severity").toString(),
+                     finding.value("text").toString())
+                .toUtf8();
+        if (finding.value("suggestion").isNull())
+            sawNull = true;
+        else
+            asCheckPrintsThem +=
+                " (suggested: \"" + finding.value("suggestion").toString().toUtf8() + "\")";
+        asCheckPrintsThem += '\n';
+    }
+    QVERIFY(sawNull);
+    const QJsonObject passcode = findings.at(0).toObject();
+    QCOMPARE(passcode.value("field").toString(), QStringLiteral("Text5"));
+    QCOMPARE(passcode.value("caption").toString(), QStringLiteral("Pass"));
+    QCOMPARE(passcode.value("severity").toString(), QStringLiteral("warning"));
+
+    QVERIFY(writeFile(folder.filePath("club.ini"), clubSetupFile()));
+    const CliRun check = CliRun::run({"check", folder.filePath("club.ini")}, 30000);
+    QCOMPARE(asCheckPrintsThem, check.out);
 }
 
 QTEST_GUILESS_MAIN(TestCliCheck)

@@ -6,6 +6,7 @@
 #include "testbytes.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
@@ -155,6 +156,9 @@ void TestCliFlash::keepSettingsWaitsForADeviceThatComesBackLate()
     QTest::qWait(1500);
     first.process().kill();
     QVERIFY(first.process().waitForFinished(3000));
+    // A killed simulator leaves its link behind, pointing at a terminal number the
+    // system soon gives to another program: the adapter is gone, so is its name.
+    QFile::remove(link);
     QTest::qWait(12000); // gone for about twelve tries
     SimulatorProcess second(laterFolder);
     QVERIFY(second.start({"--link", link, "--settings", settings}));

@@ -30,10 +30,26 @@ void TestCliUsage::helpExplainsEveryCommandAndOption()
     const CliRun help = CliRun::run({"--help"});
     QCOMPARE(help.exitCode, 0);
     QVERIFY(help.err.isEmpty());
-    for (const char *word :
-         {"ports", "read", "write FILE", "wifi", "restart", "flash IMAGE", "--port", "--output",
-          "--json", "--ssid", "--pass", "--keep-settings", "--settings-file", "--boot-wait",
-          "--verbose", "--help", "--version", "Exit status"})
+    for (const char *word : {"ports",
+                             "read",
+                             "write FILE",
+                             "wifi",
+                             "restart",
+                             "flash IMAGE",
+                             "--port",
+                             "--output",
+                             "--json",
+                             "--ssid",
+                             "--pass",
+                             "--keep-settings",
+                             "--settings-file",
+                             "--boot-wait",
+                             "--verbose",
+                             "--help",
+                             "--version",
+                             "Exit status",
+                             "diff FILE --port P",
+                             "diff FILE1 FILE2"})
         QVERIFY2(help.out.contains(word), word);
 }
 
@@ -77,6 +93,13 @@ void TestCliUsage::usageErrors_data()
     QTest::newRow("boot wait of 0")
         << QStringList{"flash", "x.bin", "--port", "COM1", "--keep-settings", "--boot-wait", "0"}
         << QByteArray("--boot-wait takes whole seconds");
+    QTest::newRow("diff with nothing to compare with")
+        << QStringList{"diff", "a.ini"} << QByteArray("give one of them");
+    QTest::newRow("diff with a second file and a port")
+        << QStringList{"diff", "a.ini", "b.ini", "--port", "COM1"}
+        << QByteArray("give one of them");
+    QTest::newRow("diff with a third file") << QStringList{"diff", "a.ini", "b.ini", "c.ini"}
+                                            << QByteArray("unexpected argument \"c.ini\"");
 }
 
 void TestCliUsage::usageErrors()
@@ -137,11 +160,9 @@ void TestCliUsage::portCannotBeOpened_data()
 {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QByteArray>("reason");
-    const QStringList commands[] = {{"read"},
-                                    {"write", "setup.ini"},
-                                    {"wifi", "--ssid", "net", "--pass", "secret"},
-                                    {"restart"},
-                                    {"flash", "image.bin"}};
+    const QStringList commands[] = {
+        {"read"},    {"write", "setup.ini"}, {"wifi", "--ssid", "net", "--pass", "secret"},
+        {"restart"}, {"flash", "image.bin"}, {"diff", "setup.ini"}};
     for (const QStringList &command : commands) {
         QTest::addRow("%s, missing device", qPrintable(command.first()))
             << command + QStringList{"--port", "/nonexistent/ttyUSB9"}

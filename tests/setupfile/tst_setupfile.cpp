@@ -2,6 +2,8 @@
 
 #include "app/settingsfields.h"
 #include "formfixture.h"
+#include "setupfile/setupfileformat.h"
+#include "setupfile/shownsettings.h"
 
 #include <QtTest>
 
@@ -28,6 +30,7 @@ private slots:
     void cancelChangesNothing_data();
     void cancelChangesNothing();
     void dialogsCarryTitleFilterFolderAndOptions();
+    void eachLineNamesItsFieldsLabel();
 };
 
 // While it lives, no file can grow past the given size, as on a full disk. Unlike file
@@ -469,6 +472,43 @@ void TestSetupFile::dialogsCarryTitleFilterFolderAndOptions()
     QCOMPARE(save.filter, QStringLiteral("setup file (*.ini)"));
     QCOMPARE(save.initialFolder, fx.folder.path());
     QVERIFY(save.confirmOverwrite);
+}
+
+// Code that compares settings line by line names each line by the label the user sees
+// beside its field.
+void TestSetupFile::eachLineNamesItsFieldsLabel()
+{
+    FormFixture fx;
+    Form1 &form = fx.create();
+    form.Command0.click();
+    const QStringList lines = SetupFileFormat::lines(shownSettings(form));
+    const auto fields = SetupFileFormat::lineFields();
+    QCOMPARE(fields.size(), lines.size());
+    QStringList named;
+    for (int i = 0; i < lines.size(); ++i)
+        named << (fields[i] ? SettingsTable::caption(form, *fields[i]) : QStringLiteral("-")) +
+                     QLatin1Char('|') + lines[i];
+    QCOMPARE(named, (QStringList{"-|[MELKO]",
+                                 "-|",
+                                 "Callsign|CALLSIGN:NOCALL-10",
+                                 "Pass|PASS:27351",
+                                 "DHCP|DHCP:1#",
+                                 "IP|IP:192,168,1,99",
+                                 "Mask|MASK:255,255,255,0",
+                                 "Gate|GATE:192,168,1,1",
+                                 "DNS|DNS:8,8,8,8",
+                                 "Posi+Comment|POSITION:!3035.00N/11417.00ErPHG1010",
+                                 "Status|COMMENT TEXT:MELKO 144.640MHz",
+                                 "Server|SERVER:asia.aprs2.net",
+                                 "Tx time|SENT TIME:0600",
+                                 "Filter|FILTER:b/MELKO",
+                                 "Backlight|BACKLIGHT:00",
+                                 "Tx/Rx|FREQ:144.6400",
+                                 "Unit|UNIT:1",
+                                 "DIGI|DIGI:1",
+                                 "TX vol|MOD:3",
+                                 "Path|PATH:1",
+                                 "Alias|ALIAS:3"}));
 }
 
 QTEST_GUILESS_MAIN(TestSetupFile)

@@ -52,6 +52,23 @@ void FakeSerialLine::close()
     m_received.clear();
 }
 
+FakeSerialLine::State FakeSerialLine::state() const
+{
+    return {m_open, m_broken, m_openCount, m_name, m_settings, m_received, m_writes};
+}
+
+void FakeSerialLine::restore(const State &state)
+{
+    m_open = state.open;
+    m_broken = state.broken;
+    m_openCount = state.openCount;
+    m_name = state.name;
+    m_settings = state.settings;
+    m_received = state.received;
+    m_writes = state.writes;
+    m_readyReadQueued = false;
+}
+
 void FakeSerialLine::hangUp(const QString &reason)
 {
     if (!m_open)

@@ -53,6 +53,23 @@ public:
     QByteArray written() const;
     int openCount() const { return m_openCount; }
 
+    // What the line holds, to put back later: for a model that is used again. The ports
+    // that open or are refused are not part of it.
+    struct State
+    {
+        bool open = false;
+        bool broken = false;
+        int openCount = 0;
+        QString name;
+        LineSettings settings;
+        QByteArray received;
+        QVector<Write> writes;
+    };
+    State state() const;
+    // Puts the line back as it was; nothing is queued any more (its loop has dropped
+    // what was).
+    void restore(const State &state);
+
 signals:
     // The program wrote these bytes (for an in-process device model).
     void hostWrote(const QByteArray &bytes);

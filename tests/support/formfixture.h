@@ -22,6 +22,7 @@ struct FormFixture
     QList<SystemPort> systemPorts;
     int enumerations = 0; // how often the system's devices were asked for
     QString settingsFile; // PortSet.ini; empty: beside the program
+    QString dataFolder;   // where backups go; empty: none
     // The port check stands in for a look at the machine, which the fake ports are not on.
     QString portCheckFinding;
     QStringList checkedDevices; // what the port check was asked about
@@ -42,7 +43,7 @@ struct FormFixture
                                                            checkedDevices << device;
                                                            return portCheckFinding;
                                                        },
-                                                       portNumbering});
+                                                       portNumbering, dataFolder});
         if (load)
             form->Form_Load();
         return *form;

@@ -30,6 +30,17 @@ public:
     // Number of events waiting (timers count while they are enabled).
     std::size_t pending() const { return m_queue.size(); }
 
+    // Back to time 0 with nothing queued, not interrupted: as a new loop, for a model that
+    // is used again. Every timer of this loop must be disabled first, since the tick it
+    // has queued is dropped.
+    void restart()
+    {
+        m_queue.clear();
+        m_now = 0;
+        m_sequence = 0;
+        m_interrupted = false;
+    }
+
 private:
     friend class VirtualLoopTimer;
     using Key = std::pair<std::int64_t, std::uint64_t>; // time, then order of queueing

@@ -1,21 +1,31 @@
 // Not a test: feeds device streams to the real window model and its widgets (offscreen),
 // in receive events of 64 bytes with one event-loop pass after each, and prints for each
 // stream its total time, the longest pass (the longest the window stops answering) and
-// the growth of the process's peak memory. Each stream runs in a process of its own so
-// that the peak memory is its own.
+// the 99th percentile pass, and the growth of the process's peak memory. Beside them, the
+// longest and 99th percentile gap of a bare loop of 1 ms sleeps that ran in a thread of
+// its own meanwhile: a longest pass near the bare loop's longest gap is the machine's, not
+// the program's. Each stream runs in a process of its own so that the peak memory is its
+// own.
 //
 //   bench_receivestreams             all streams, one process each, and a table
 //   bench_receivestreams STREAM      one stream: ordinary, longline or random
+//   --traffic                        with the traffic recorder following the line and
+//                                    its view open (without it, the recorder is detached)
 //
 // It also loads the largest setup files accepted (64 KiB, in one line and in many) and
 // prints how long the window stops answering for each load.
 
 #include "formfixture.h"
+#include "passtimes.h"
+#include "traffic/trafficrecorder.h"
 #include "ui/mainwindow.h"
+#include "ui/toolsmenu.h"
+#include "ui/trafficwindow.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QMenu>
 #include <QProcess>
 #include <QRandomGenerator>
 
@@ -63,7 +73,7 @@ QByteArray stream(const QByteArray &name)
     return bytes;
 }
 
-int runStream(const QByteArray &name)
+int runStream(const QByteArray &name, bool traffic)
 {
     const QByteArray bytes = stream(name);
     FormFixture fx;
@@ -71,12 +81,25 @@ int runStream(const QByteArray &name)
     Form1 &form = fx.create();
     MainWindow window(form);
     window.show();
+    if (traffic) {
+        for (QAction *action : window.tools().toolsMenu()->actions()) {
+            if (action->text() == QStringLiteral("Traffic…"))
+                action->trigger();
+        }
+        if (!window.findChild<TrafficWindow *>())
+            return 1;
+    } else {
+        window.findChild<TrafficRecorder *>()->detach();
+    }
     form.Combo1.pick(QStringLiteral("COM1"));
     form.MSComm1.setPortOpen(true);
     QCoreApplication::processEvents();
+    // Both before the memory is first looked at: their fixed tables are no part of the
+    // growth.
+    BareLoop bareLoop;
+    PassTimes passes;
     const qint64 memoryBefore = peakMemoryKiB();
 
-    qint64 longestPassNs = 0;
     QElapsedTimer total;
     total.start();
     for (qsizetype at = 0; at < bytes.size(); at += kEventSize) {
@@ -85,16 +108,20 @@ int runStream(const QByteArray &name)
         fx.line.deliver(bytes.mid(at, kEventSize));
         fx.loop.advanceBy(1);              // the receive event, and any timer tick due
         QCoreApplication::processEvents(); // the widgets catch up and paint
-        longestPassNs = std::max(longestPassNs, pass.nsecsElapsed());
+        passes.add(pass.nsecsElapsed());
     }
     const double seconds = total.nsecsElapsed() / 1e9;
-    std::printf("%s %lld %.3f %.2f %lld\n", name.constData(), qint64(bytes.size()), seconds,
-                longestPassNs / 1e6, peakMemoryKiB() - memoryBefore);
+    const qint64 memoryGrowth = peakMemoryKiB() - memoryBefore;
+    const PassTimes &gaps = bareLoop.stop();
+    std::printf("%s %lld %.3f %.2f %.3f %lld %.2f %.3f\n", name.constData(), qint64(bytes.size()),
+                seconds, passes.longestMs(), passes.p99Ms(), memoryGrowth, gaps.longestMs(),
+                gaps.p99Ms());
     return 0;
 }
 
-// "Load file" of the content, with the window painting afterwards; the time it took.
-double loadMs(const QByteArray &content)
+// "Load file" of the content, with the window painting afterwards: the time it took, and
+// the longest gap of a bare loop meanwhile.
+std::pair<double, double> loadMs(const QByteArray &content)
 {
     FormFixture fx;
     Form1 &form = fx.create();
@@ -106,11 +133,13 @@ double loadMs(const QByteArray &content)
     file.write(content);
     file.close();
     fx.dialogs.fileAnswers << file.fileName();
+    BareLoop bareLoop;
     QElapsedTimer timer;
     timer.start();
     form.Command4.click();
     QCoreApplication::processEvents();
-    return timer.nsecsElapsed() / 1e6;
+    const double ms = timer.nsecsElapsed() / 1e6;
+    return {ms, bareLoop.stop().longestMs()};
 }
 
 void benchLoads()
@@ -119,9 +148,12 @@ void benchLoads()
     QByteArray lines;
     while (lines.size() < size - 40)
         lines += "COMMENT TEXT:a setup line of ordinary size\r\n";
-    std::printf("\nload of a 64 KiB file, one line:   %.1f ms\n",
-                loadMs("COMMENT TEXT:" + QByteArray(size - 13, 'x')));
-    std::printf("load of a 64 KiB file, many lines: %.1f ms\n", loadMs(lines));
+    const auto oneLine = loadMs("COMMENT TEXT:" + QByteArray(size - 13, 'x'));
+    const auto manyLines = loadMs(lines);
+    std::printf("\nload of a 64 KiB file, one line:   %.1f ms (bare loop's longest gap %.1f ms)\n",
+                oneLine.first, oneLine.second);
+    std::printf("load of a 64 KiB file, many lines: %.1f ms (bare loop's longest gap %.1f ms)\n",
+                manyLines.first, manyLines.second);
 }
 
 } // namespace
@@ -131,18 +163,26 @@ int main(int argc, char *argv[])
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    if (argc > 1)
-        return runStream(argv[1]);
+    QStringList arguments = QCoreApplication::arguments().mid(1);
+    const bool traffic = arguments.removeAll(QStringLiteral("--traffic")) > 0;
+    if (!arguments.isEmpty())
+        return runStream(arguments.first().toLatin1(), traffic);
+    std::printf("%s\n", traffic ? "with the traffic recorder and its view open"
+                                : "without the traffic recorder");
 
-    std::printf("%-9s %9s %9s %11s %12s %14s\n", "stream", "bytes", "time s", "s per MiB",
-                "longest ms", "peak mem +MiB");
+    std::printf("%-9s %9s %8s %10s %11s %8s %14s %16s %12s\n", "stream", "bytes", "time s",
+                "s per MiB", "longest ms", "p99 ms", "peak mem +MiB", "bare longest ms",
+                "bare p99 ms");
     double ordinaryPerMiB = 0;
     for (const char *name : {"ordinary", "longline", "random"}) {
         QProcess child;
-        child.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(name)});
+        QStringList childArguments{QString::fromLatin1(name)};
+        if (traffic)
+            childArguments << QStringLiteral("--traffic");
+        child.start(QCoreApplication::applicationFilePath(), childArguments);
         child.waitForFinished(-1);
         const QList<QByteArray> fields = child.readAllStandardOutput().trimmed().split(' ');
-        if (fields.size() != 5) {
+        if (fields.size() != 8) {
             std::printf("%s: failed\n", name);
             continue;
         }
@@ -150,9 +190,10 @@ int main(int argc, char *argv[])
         const double perMiB = fields[2].toDouble() / mib;
         if (ordinaryPerMiB == 0)
             ordinaryPerMiB = perMiB;
-        std::printf("%-9s %9s %9s %11.3f %12s %14.1f   (%.2fx ordinary)\n", name,
+        std::printf("%-9s %9s %8s %10.3f %11s %8s %14.1f %16s %12s   (%.2fx ordinary)\n", name,
                     fields[1].constData(), fields[2].constData(), perMiB, fields[3].constData(),
-                    fields[4].toDouble() / 1024, perMiB / ordinaryPerMiB);
+                    fields[4].constData(), fields[5].toDouble() / 1024, fields[6].constData(),
+                    fields[7].constData(), perMiB / ordinaryPerMiB);
     }
     benchLoads();
     return 0;
