@@ -60,7 +60,7 @@ qt_features=(
     -DFEATURE_datetimeedit=OFF -DFEATURE_dial=OFF -DFEATURE_lcdnumber=OFF
     -DFEATURE_fontcombobox=OFF -DFEATURE_fontdialog=OFF -DFEATURE_colordialog=OFF
     -DFEATURE_wizard=OFF -DFEATURE_splashscreen=OFF -DFEATURE_toolbox=OFF
-    -DFEATURE_columnview=OFF -DFEATURE_keysequenceedit=OFF -DFEATURE_tablewidget=OFF
+    -DFEATURE_columnview=OFF -DFEATURE_keysequenceedit=OFF
     -DFEATURE_undoview=OFF -DFEATURE_undogroup=OFF -DFEATURE_undostack=OFF
     -DFEATURE_undocommand=OFF -DFEATURE_pdf=OFF -DFEATURE_textodfwriter=OFF
     -DFEATURE_textmarkdownreader=OFF -DFEATURE_textmarkdownwriter=OFF -DFEATURE_movie=OFF
@@ -130,29 +130,19 @@ qt_fingerprint() {
     } | sha256sum | cut -d' ' -f1
 }
 
-build_qt() {
-    fetch_qt_source
-    local source build prefix fingerprint
-    source=$(qt_source_dir)
-    build="$cache/qt-build"
-    prefix="$cache/qt"
-    fingerprint=$(qt_fingerprint)
-    if [ "$(cat "$prefix/.complete" 2>/dev/null)" = "$fingerprint" ]; then
-        echo "Qt for Windows: $prefix (cached)"
-        return
-    fi
-    # A prefix without the mark is a build or install that stopped half-way (or one made
-    # otherwise): it goes. The build folder is kept when it was made the same way, so an
-    # interrupted build goes on where it stopped.
-    rm -rf "$prefix"
-    if [ "$(cat "$build/.fingerprint" 2>/dev/null)" != "$fingerprint" ]; then
-        rm -rf "$build"
-    fi
-    mkdir -p "$build"
-    echo "$fingerprint" >"$build/.fingerprint"
-    # The toolchain file is copied into the cache: Qt's own toolchain file refers to it.
-    cp "$repo/packaging/windows/mingw-w64-x86_64.cmake" "$cache/mingw-w64-x86_64.cmake"
-    echo "Building Qt for Windows in $build (this takes 20 to 25 minutes on 2 cores)"
+# The files the programs' build and package take from the cached Qt: a prefix that lacks
+# one was damaged after it was made, and is made again.
+qt_cache_is_whole() {
+    local prefix=$1 file
+    for file in lib/cmake/Qt6/qt.toolchain.cmake bin/Qt6Core.dll bin/Qt6Gui.dll \
+        bin/Qt6Widgets.dll bin/Qt6Test.dll plugins/platforms/qwindows.dll; do
+        [ -f "$prefix/$file" ] || return 1
+    done
+}
+
+# Configures, builds and installs Qt in $1 (the build folder) into $2 (the prefix).
+configure_build_install_qt() {
+    local source=$1 build=$2 prefix=$3
     cmake -G Ninja -S "$source" -B "$build" \
         -DCMAKE_TOOLCHAIN_FILE="$cache/mingw-w64-x86_64.cmake" \
         -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_BUILD_TYPE=Release \
@@ -160,10 +150,49 @@ build_qt() {
         -DQT_BUILD_TESTS=OFF -DQT_BUILD_EXAMPLES=OFF "${qt_features[@]}" \
         >"$build/configure.log" 2>&1 || {
         tail -40 "$build/configure.log" >&2
+        return 1
+    }
+    cmake --build "$build" --parallel "$jobs" &&
+        cmake --install "$build" >"$build/install.log"
+}
+
+build_qt() {
+    fetch_qt_source
+    local source build prefix fingerprint
+    source=$(qt_source_dir)
+    build="$cache/qt-build"
+    prefix="$cache/qt"
+    fingerprint=$(qt_fingerprint)
+    if [ "$(cat "$prefix/.complete" 2>/dev/null)" = "$fingerprint" ] && qt_cache_is_whole "$prefix"; then
+        echo "Qt for Windows: $prefix (cached)"
+        return
+    fi
+    # A prefix without the mark is a build or install that stopped half-way (or one made
+    # otherwise): it goes. The build folder is kept when it was made the same way, so an
+    # interrupted build goes on where it stopped; if going on fails, it starts afresh.
+    rm -rf "$prefix"
+    local resumed=1
+    if [ "$(cat "$build/.fingerprint" 2>/dev/null)" != "$fingerprint" ]; then
+        rm -rf "$build"
+        resumed=0
+    fi
+    mkdir -p "$build"
+    echo "$fingerprint" >"$build/.fingerprint"
+    # The toolchain file is copied into the cache: Qt's own toolchain file refers to it.
+    cp "$repo/packaging/windows/mingw-w64-x86_64.cmake" "$cache/mingw-w64-x86_64.cmake"
+    echo "Building Qt for Windows in $build (20 to 25 minutes on two idle cores)"
+    if ! configure_build_install_qt "$source" "$build" "$prefix"; then
+        [ "$resumed" -eq 1 ] || exit 1
+        echo "Going on with the half-built Qt failed; building it afresh"
+        rm -rf "$build" "$prefix"
+        mkdir -p "$build"
+        echo "$fingerprint" >"$build/.fingerprint"
+        configure_build_install_qt "$source" "$build" "$prefix" || exit 1
+    fi
+    qt_cache_is_whole "$prefix" || {
+        echo "The Qt build installed no complete Qt into $prefix" >&2
         exit 1
     }
-    cmake --build "$build" --parallel "$jobs"
-    cmake --install "$build" >"$build/install.log"
     echo "$fingerprint" >"$prefix/.complete"
 }
 
