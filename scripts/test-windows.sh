@@ -135,7 +135,8 @@ rm -rf "$portable"
 
 echo "== ks936-cli.exe --version"
 attempt cli-version wine "$portable/ks936-cli.exe" --version
-grep -qx "ks936-cli $version"$'\r\?' "$work/cli-version.log" || {
+# Windows ends its lines with CR LF.
+[ "$(tr -d '\r' <"$work/cli-version.log")" = "ks936-cli $version" ] || {
     echo "Unexpected version: $(cat "$work/cli-version.log")" >&2
     exit 1
 }
@@ -204,7 +205,7 @@ installer="$out/package/ks936-config-$version-setup.exe"
 attempt install wine "$installer" /S
 installed="$WINEPREFIX/drive_c/Program Files/KS936 Config"
 attempt installed-version wine "$installed/ks936-cli.exe" --version
-grep -qx "ks936-cli $version"$'\r\?' "$work/installed-version.log"
+[ "$(tr -d '\r' <"$work/installed-version.log")" = "ks936-cli $version" ]
 echo "  $(cat "$work/installed-version.log") from $installed"
 [ -f "$installed/uninstall.exe" ]
 [ -f "$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/KS936 Config.lnk" ]
