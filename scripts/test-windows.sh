@@ -165,9 +165,17 @@ grep -q "^par5=COM16" "$portable/PortSet.ini"
 echo "  PortSet.ini beside the portable copy names COM16"
 
 echo "== ks936-config.exe on Xvfb"
+# Wine's desktop takes its display from the first program that needs one, and the tests
+# above had none: the Wine server starts again, its first program on Xvfb.
+stop_wineserver() {
+    wineserver -k || true
+    wineserver -w
+}
 gui_check() {
+    stop_wineserver
     xvfb-run -a -s '-screen 0 1280x900x24' bash -c '
         set -u
+        wineserver -p >>"$2/wineserver.log" 2>&1
         wine "$1" >"$2/gui.wine.log" 2>&1 &
         program=$!
         # The window is there once X knows a window by its caption.
@@ -193,6 +201,8 @@ gui_check() {
     ' gui "$portable/ks936-config.exe" "$work"
 }
 attempt gui gui_check
+stop_wineserver
+wineserver -p >>"$work/wineserver.log" 2>&1
 colours=$(convert "$work/window.png" -format %k info:)
 echo "  screenshot $work/window.png: $colours colours"
 if [ "$colours" -lt 16 ]; then
