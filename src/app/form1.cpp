@@ -29,7 +29,8 @@ Form1::Form1(const Platform &platform, QObject *parent)
       m_settingsFile(!platform.settingsFile.isEmpty()
                          ? platform.settingsFile
                          : QDir(platform.programFolder).filePath(SettingsLocation::fileName())),
-      m_portMap(m_settingsFile, platform.systemPorts), m_fixedPort(platform.fixedPort),
+      m_portMap(m_settingsFile, platform.systemPorts, platform.portNumbering),
+      m_fixedPort(platform.fixedPort),
       m_checkPort(platform.checkPort ? platform.checkPort : [](const QString &device) {
           return PortCheck().explainOpenFailure(device);
       })

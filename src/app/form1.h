@@ -64,6 +64,10 @@ public:
         // holds it, the user's groups, the adapter), added to the failure's details; an
         // empty device asks what is plugged in. When unset, the system is looked at.
         std::function<QString(const QString &device)> checkPort = {};
+        // How COM n finds its port. The system's own COM names are Windows' way; the
+        // numbering of the system's devices is the one the tests use everywhere, since
+        // their fake ports are device names.
+        PortMap::Numbering portNumbering = PortMap::Numbering::Devices;
         // Where the program keeps its data (the backups of the settings read); empty
         // for none.
         QString dataFolder = QString();

@@ -121,7 +121,8 @@ QString Form1::failureDetails(const std::exception &error) const
     const auto *commError = dynamic_cast<const CommError *>(&error);
     if (commError && commError->openFailure()) {
         const OpenFailure &failure = *commError->openFailure();
-        const QString details = describeOpenFailure(failure, portSettingsFile());
+        const QString details =
+            describeOpenFailure(failure, portSettingsFile(), m_portMap.numbering());
         // The system's reason and the general advice stay first; what a look at the
         // system found out about this very device follows.
         const QString found = m_checkPort(failure.device);

@@ -19,6 +19,7 @@ Form1::Platform headlessPlatform(const Form1 &window, EventLoop &loop, SerialLin
                            window.portSettingsFile(),
                            shown.fixedPort,
                            shown.checkPort,
+                           shown.portNumbering,
                            QString()};
 }
 
@@ -42,8 +43,8 @@ void CollectedDialogs::message(const QString &text, const QString &details)
 }
 
 HeadlessDevice::HeadlessDevice(const Form1 &window, QObject *parent)
-    : QObject(parent), m_form(headlessPlatform(window, m_loop, m_line, m_dialogs)),
-      m_port(window.Combo1.text())
+    : QObject(parent), m_line(createSystemSerialLine()),
+      m_form(headlessPlatform(window, m_loop, *m_line, m_dialogs)), m_port(window.Combo1.text())
 {
     m_form.Form_Load();
     m_windowWatch.setInterval(200);

@@ -4,7 +4,7 @@
 #include "backup/devicesteps.h"
 #include "platform/qteventloop.h"
 #include "platform/userdialogs.h"
-#include "serial/qtserialline.h"
+#include "serial/systemserialline.h"
 
 #include <QObject>
 #include <QStringList>
@@ -62,7 +62,7 @@ private:
     Outcome run(CommandButton &button, Outcome::Operation operation);
 
     QtEventLoop m_loop;
-    QtSerialLine m_line;
+    std::unique_ptr<SerialLine> m_line;
     CollectedDialogs m_dialogs;
     Form1 m_form;
     QString m_port;

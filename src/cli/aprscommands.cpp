@@ -7,7 +7,7 @@
 #include "cli/console.h"
 #include "cli/consoledialogs.h"
 #include "platform/qteventloop.h"
-#include "serial/qtserialline.h"
+#include "serial/systemserialline.h"
 #include "setupfile/setupfileformat.h"
 #include "setupfile/setupfilestorage.h"
 #include "setupfile/shownsettings.h"
@@ -27,7 +27,7 @@ class LoadedSetupFile
 {
 public:
     LoadedSetupFile()
-        : m_form({m_loop, m_line, m_dialogs, m_folder.path(), [] { return QList<SystemPort>(); },
+        : m_form({m_loop, *m_line, m_dialogs, m_folder.path(), [] { return QList<SystemPort>(); },
                   m_folder.filePath(QStringLiteral("PortSet.ini"))})
     {
     }
@@ -52,7 +52,7 @@ public:
 private:
     QTemporaryDir m_folder;
     QtEventLoop m_loop;
-    QtSerialLine m_line;
+    std::unique_ptr<SerialLine> m_line = createSystemSerialLine();
     ConsoleDialogs m_dialogs;
     Form1 m_form;
 };

@@ -142,13 +142,12 @@ ExitStatus listPorts()
     const PortMap &portMap = form.portMap();
     const QList<SystemPort> systemPorts = portMap.lastSeen();
     const QStringList listed = form.Combo1.items(); // the ports start-up could open
-    int found = 0;
-    for (int n = 1; n <= 16; ++n) {
+    // Numbers that stand for nothing are left out: with the system's own COM names, the
+    // ports its list lacks.
+    const QList<int> known = portMap.knownNumbers();
+    for (int n : known) {
         const QString name = QStringLiteral("COM%1").arg(n);
         const QString device = portMap.systemName(n);
-        if (device.isEmpty())
-            continue;
-        ++found;
         if (!listed.contains(name)) {
             QString reason;
             try {
@@ -171,7 +170,7 @@ ExitStatus listPorts()
             (QStringList{name, device, description}.join(QLatin1Char('\t')) + QLatin1Char('\n'))
                 .toLocal8Bit());
     }
-    if (found == 0)
+    if (known.isEmpty())
         Console::message(QStringLiteral("no serial port found"));
     return ExitStatus::Success;
 }

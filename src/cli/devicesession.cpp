@@ -30,9 +30,16 @@ void printStatusLines(const QString &text)
 } // namespace
 
 DeviceSession::DeviceSession(const QString &port, bool echoStatusLog, TrafficRecorder *traffic)
-    : m_echoStatusLog(echoStatusLog),
-      m_form({m_loop, m_line, m_dialogs, QCoreApplication::applicationDirPath(), systemSerialPorts,
-              portSettingsFile(port), isComName(port) ? QString() : port}),
+    : m_echoStatusLog(echoStatusLog), m_line(createSystemSerialLine()),
+      m_form({m_loop,
+              *m_line,
+              m_dialogs,
+              QCoreApplication::applicationDirPath(),
+              systemSerialPorts,
+              portSettingsFile(port),
+              isComName(port) ? QString() : port,
+              {},
+              systemPortNumbering()}),
       m_port(port), m_traffic(traffic)
 {
     if (echoStatusLog) {

@@ -4,7 +4,7 @@
 #include "backup/devicesteps.h"
 #include "cli/consoledialogs.h"
 #include "platform/qteventloop.h"
-#include "serial/qtserialline.h"
+#include "serial/systemserialline.h"
 
 #include <QObject>
 #include <QString>
@@ -68,7 +68,7 @@ private:
 
     bool m_echoStatusLog;
     QtEventLoop m_loop;
-    QtSerialLine m_line;
+    std::unique_ptr<SerialLine> m_line;
     ConsoleDialogs m_dialogs;
     // A device path needs no port map: the model's port settings then live here, so that
     // the window's remembered port choice is neither read nor changed.

@@ -29,7 +29,7 @@ PortCheckReport checkPort(const PortCheck &check, const QString &port)
     if (!com.hasMatch())
         return check.checkDevice(port);
     // Only the map is read: the check opens no port.
-    PortMap portMap(windowPortSettingsFile(), systemSerialPorts);
+    PortMap portMap(windowPortSettingsFile(), systemSerialPorts, systemPortNumbering());
     portMap.refresh();
     const QString device = portMap.systemName(com.captured(1).toInt());
     return check.checkDevice(device,

@@ -4,8 +4,13 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSerialPortInfo>
 #include <QSet>
+
+#ifdef Q_OS_WIN
+#include "serial/winserialports.h"
+#else
+#include <QSerialPortInfo>
+#endif
 
 #include <algorithm>
 
@@ -22,6 +27,7 @@ QString devicePath(const QString &path)
     return canonical.isEmpty() ? path : canonical;
 }
 
+#ifndef Q_OS_WIN
 // The links in /dev/serial/by-id, by the device each points to. They are named after the
 // adapter's maker, model and serial number, so an adapter keeps its link when it comes
 // back as another ttyUSB or ttyACM device.
@@ -37,11 +43,15 @@ QMap<QString, QString> byIdLinks()
     }
     return links;
 }
+#endif
 
 } // namespace
 
 QList<SystemPort> systemSerialPorts()
 {
+#ifdef Q_OS_WIN
+    return windowsSerialPorts();
+#else
     QList<SystemPort> ports;
     const QMap<QString, QString> links = byIdLinks();
     const auto infos = QSerialPortInfo::availablePorts();
@@ -61,10 +71,21 @@ QList<SystemPort> systemSerialPorts()
         ports << port;
     }
     return ports;
+#endif
 }
 
-PortMap::PortMap(QString settingsFile, Enumerator enumerate)
-    : m_settingsFile(std::move(settingsFile)), m_enumerate(std::move(enumerate))
+PortMap::Numbering systemPortNumbering()
+{
+#ifdef Q_OS_WIN
+    return PortMap::Numbering::SystemComNames;
+#else
+    return PortMap::Numbering::Devices;
+#endif
+}
+
+PortMap::PortMap(QString settingsFile, Enumerator enumerate, Numbering numbering)
+    : m_settingsFile(std::move(settingsFile)), m_enumerate(std::move(enumerate)),
+      m_numbering(numbering)
 {
 }
 
@@ -76,7 +97,8 @@ void PortMap::refresh()
             return a.usb;
         return a.path < b.path;
     });
-#ifndef Q_OS_WIN
+    if (m_numbering == Numbering::SystemComNames)
+        return; // the system's names need no numbers of ours
     // Numbers named in [PortMap] and the devices they name are not handed out.
     QSet<int> reserved;
     QSet<QString> mappedDevices;
@@ -132,7 +154,6 @@ void PortMap::refresh()
                 m_earlierNumber.insert(port.stableName(), it.key());
         }
     }
-#endif
 }
 
 void PortMap::hold(int portNumber, const QString &stableName)
@@ -144,8 +165,10 @@ void PortMap::hold(int portNumber, const QString &stableName)
 
 QString PortMap::stableName(int portNumber) const
 {
-    // A number that [PortMap] names needs nothing remembered: it always means that device.
-    if (portNumber < 1 || !mappedName(portNumber).isEmpty())
+    // A number that [PortMap] names needs nothing remembered: it always means that device;
+    // nor does the system's own COM n.
+    if (portNumber < 1 || m_numbering == Numbering::SystemComNames ||
+        !mappedName(portNumber).isEmpty())
         return QString();
     const QString path = m_numbered.value(portNumber);
     for (const SystemPort &port : m_ports) {
@@ -163,16 +186,16 @@ QString PortMap::mappedName(int portNumber) const
 
 QString PortMap::systemName(int portNumber) const
 {
-#ifdef Q_OS_WIN
-    return portNumber >= 1 ? QStringLiteral("COM%1").arg(portNumber) : QString();
-#else
     if (portNumber < 1)
         return QString();
+    // The system's COM n is tried even when its list lacks it: the system knows best
+    // whether it opens.
+    if (m_numbering == Numbering::SystemComNames)
+        return QStringLiteral("COM%1").arg(portNumber);
     const QString mapped = mappedName(portNumber);
     if (!mapped.isEmpty())
         return mapped;
     return m_numbered.value(portNumber);
-#endif
 }
 
 QString PortMap::describe(int portNumber) const
@@ -185,4 +208,21 @@ QString PortMap::describe(int portNumber) const
             return QStringLiteral("%1 (%2)").arg(path, port.description);
     }
     return path;
+}
+
+QList<int> PortMap::knownNumbers() const
+{
+    QList<int> numbers;
+    for (int n = 1; n <= highestListedPort; ++n) {
+        const QString name = systemName(n);
+        const bool known =
+            m_numbering == Numbering::Devices
+                ? !name.isEmpty()
+                : std::any_of(m_ports.cbegin(), m_ports.cend(), [&](const SystemPort &port) {
+                      return port.path.compare(name, Qt::CaseInsensitive) == 0;
+                  });
+        if (known)
+            numbers << n;
+    }
+    return numbers;
 }

@@ -4,7 +4,7 @@
 #include "backup/settingsbackups.h"
 #include "backup/updatekeepingsettings.h"
 #include "platform/qteventloop.h"
-#include "serial/qtserialline.h"
+#include "serial/systemserialline.h"
 #include "ui/language.h"
 #include "ui/languagemenu.h"
 #include "ui/mainwindow.h"
@@ -70,7 +70,7 @@ int main(int argc, char *argv[])
     QGuiApplication::setDesktopFileName(QStringLiteral(KS936_APP_ID));
 
     QtEventLoop loop;
-    QtSerialLine line;
+    const std::unique_ptr<SerialLine> line = createSystemSerialLine();
     QtUserDialogs dialogs;
     const QString programFolder = QApplication::applicationDirPath();
     const QString settingsFile = SettingsLocation::portSettingsFile(
@@ -82,7 +82,8 @@ int main(int argc, char *argv[])
         requested = Language::remembered(settingsFile);
     const Language language(Language::resolve(requested));
     const QString dataFolder = SettingsBackups::defaultDataFolder();
-    Form1::Platform platform{loop, line, dialogs, programFolder, systemSerialPorts, settingsFile};
+    Form1::Platform platform{loop, *line, dialogs, programFolder, systemSerialPorts, settingsFile};
+    platform.portNumbering = systemPortNumbering();
     platform.dataFolder = dataFolder;
     Form1 form(platform);
     form.Form_Load();

@@ -9,7 +9,9 @@
 #include <QFile>
 #include <QtTest>
 
+#ifndef Q_OS_WIN
 #include <unistd.h>
+#endif
 
 class TestStartup : public QObject
 {
@@ -46,6 +48,10 @@ private slots:
     void openFailureExplained();
     void openFailureGainsThePortCheck_data();
     void openFailureGainsThePortCheck();
+
+    void systemComNamesAreTheSystemsPorts();
+    void systemComNamesOpenFailureAdvice_data();
+    void systemComNamesOpenFailureAdvice();
 
 private:
 };
@@ -205,6 +211,8 @@ void TestStartup::settingsLocation_data()
     QTest::addColumn<bool>("beside");
     QTest::newRow("writable folder: beside the program") << "writable" << true;
     QTest::newRow("installed copy: the user's folder") << "installed" << false;
+    QTest::newRow("installed by the Windows installer: the user's folder")
+        << "installed-windows" << false;
     QTest::newRow("folder that is not there: the user's folder") << "missing" << false;
     QTest::newRow("read-only folder: the user's folder") << "read-only" << false;
 }
@@ -223,9 +231,15 @@ void TestStartup::settingsLocation()
         QVERIFY(writeFile(root.filePath("share/applications/org.example.test.desktop"),
                           "[Desktop Entry]\n"));
     }
+    if (programFolder == "installed-windows")
+        QVERIFY(writeFile(QDir(bin).filePath(SettingsLocation::windowsUninstaller()), "MZ"));
     if (programFolder == "read-only") {
+#ifdef Q_OS_WIN
+        QSKIP("Windows reports a folder as writable whatever its access rights say");
+#else
         if (::geteuid() == 0)
             QSKIP("root may write into any folder, so no folder is read-only for this test");
+#endif
         QVERIFY(QFile::setPermissions(bin, QFile::ReadOwner | QFile::ExeOwner));
     }
     const QString chosen =
@@ -312,6 +326,9 @@ void TestStartup::deviceKeepsItsNumberWhenAnotherIsPlugged()
 // names (here through a link, as /dev/serial/by-id/... does) gets no second number.
 void TestStartup::portMapNumbersAndDevicesAreNotHandedOut()
 {
+#ifdef Q_OS_WIN
+    QSKIP("Windows has no symbolic links to devices: QFile::link makes a shortcut file");
+#endif
     FormFixture fx;
     QVERIFY(QDir(fx.folder.path()).mkpath("dev"));
     QVERIFY(QDir(fx.folder.path()).mkpath("by-id"));
@@ -571,6 +588,74 @@ void TestStartup::openFailureGainsThePortCheck()
                                            : "COM5 stands for no serial device.";
     QVERIFY2(shown.startsWith(failure), qPrintable(shown));
     QVERIFY2(shown.endsWith("\n\n" + fx.portCheckFinding), qPrintable(shown));
+}
+
+// Where the system numbers its ports itself, COM n is its COMn: [PortMap] names nothing,
+// the list shows every COM port that opens, and a read remembers no device.
+void TestStartup::systemComNamesAreTheSystemsPorts()
+{
+    FormFixture fx;
+    fx.portNumbering = PortMap::Numbering::SystemComNames;
+    fx.systemPorts << SystemPort{"COM7", "\\Device\\VCP0", true}
+                   << SystemPort{"COM3", "\\Device\\Serial0", false};
+    // COM9 is missing from the system's list but opens (a driver that does not register
+    // its port); COM3 is held by another program.
+    fx.line.openablePorts = {"COM7", "COM9", "/dev/pts/42"};
+    fx.line.refusedPorts.insert("COM3", OpenFailure::Cause::Busy);
+    QVERIFY(writeFile(fx.path("PortSet.ini"),
+                      "[PortSet]\r\npar5=COM3\r\n[PortMap]\r\nCOM3=/dev/pts/42\r\n"));
+    Form1 &form = fx.create();
+
+    QCOMPARE(form.Combo1.items(), (QStringList{"COM7", "COM9"}));
+    QCOMPARE(form.Combo1.itemToolTips(), (QStringList{"COM7 (\\Device\\VCP0)", "COM9"}));
+    QCOMPARE(form.portMap().systemName(3), QStringLiteral("COM3"));
+    QCOMPARE(form.portMap().systemName(16), QStringLiteral("COM16"));
+    QCOMPARE(form.portMap().systemName(0), QString());
+    QCOMPARE(form.portMap().knownNumbers(), (QList<int>{3, 7}));
+    QCOMPARE(form.MSComm1.systemName(), QStringLiteral("COM3"));
+
+    form.Combo1.pick("COM7");
+    form.Command6.click(); // nothing answers; the port is written down all the same
+    QCOMPARE(fx.line.openedName(), QStringLiteral("COM7"));
+    const QByteArray settings = readFile(fx.path("PortSet.ini"));
+    QVERIFY2(settings.contains("par5=COM7\r\n"), settings.constData());
+    QVERIFY2(!settings.contains("device="), settings.constData());
+}
+
+void TestStartup::systemComNamesOpenFailureAdvice_data()
+{
+    QTest::addColumn<int>("cause"); // an OpenFailure::Cause
+    QTest::addColumn<QStringList>("has");
+    QTest::addColumn<QStringList>("lacks");
+    QTest::newRow("unplugged") << int(OpenFailure::Cause::Missing)
+                               << QStringList{"COM4: No such file or directory.", "unplugged",
+                                              "open the port list"}
+                               << QStringList{"[PortMap]", "PortSet.ini"};
+    QTest::newRow("busy") << int(OpenFailure::Cause::Busy)
+                          << QStringList{"COM4: Device or resource busy.", "terminal program",
+                                         "another copy of this program"}
+                          << QStringList{"ModemManager", "brltty"};
+}
+
+// The advice speaks of the system's COM ports, not of device files and their services.
+void TestStartup::systemComNamesOpenFailureAdvice()
+{
+    QFETCH(int, cause);
+    QFETCH(QStringList, has);
+    QFETCH(QStringList, lacks);
+    FormFixture fx;
+    fx.portNumbering = PortMap::Numbering::SystemComNames;
+    fx.line.refusedPorts.insert("COM4", OpenFailure::Cause(cause));
+    Form1 &form = fx.create();
+    form.Combo1.pick("COM4");
+    form.Command6.click();
+
+    QCOMPARE(fx.dialogs.messages, QStringList{"Port is open or no"});
+    const QString shown = fx.dialogs.details.value(0);
+    for (const QString &part : std::as_const(has))
+        QVERIFY2(shown.contains(part), qPrintable(shown + "\n lacks: " + part));
+    for (const QString &part : std::as_const(lacks))
+        QVERIFY2(!shown.contains(part), qPrintable(shown + "\n holds: " + part));
 }
 
 QTEST_GUILESS_MAIN(TestStartup)

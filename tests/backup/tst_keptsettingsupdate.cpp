@@ -50,6 +50,7 @@ struct Window
                                                        folder.filePath("PortSet.ini"),
                                                        devicePath,
                                                        {},
+                                                       PortMap::Numbering::Devices,
                                                        data.path()});
         form->Form_Load();
         form->MSComm1.setCommPort(1);

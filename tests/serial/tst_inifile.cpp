@@ -6,7 +6,9 @@
 
 #include <QtTest>
 
+#ifndef Q_OS_WIN
 #include <unistd.h>
+#endif
 
 class TestIniFile : public QObject
 {
@@ -75,8 +77,12 @@ void TestIniFile::valueInAnotherCodePageReadsAsLatin1()
 
 void TestIniFile::unreadableFileIsNotReplaced()
 {
+#ifdef Q_OS_WIN
+    QSKIP("Windows has no permission that makes a file unreadable to its owner");
+#else
     if (geteuid() == 0)
         QSKIP("root reads a file whatever its permissions, so none can be made unreadable");
+#endif
     QTemporaryDir dir;
     const QString path = dir.filePath("PortSet.ini");
     const QByteArray content = "[PortMap]\r\nCOM1=/dev/ttyUSB0\r\n";

@@ -26,6 +26,8 @@ struct FormFixture
     // The port check stands in for a look at the machine, which the fake ports are not on.
     QString portCheckFinding;
     QStringList checkedDevices; // what the port check was asked about
+    // The fake ports are device names, so the program numbers them, whatever the system.
+    PortMap::Numbering portNumbering = PortMap::Numbering::Devices;
     std::unique_ptr<Form1> form;
 
     // Builds the form; with `load`, start-up runs too.
@@ -41,7 +43,7 @@ struct FormFixture
                                                            checkedDevices << device;
                                                            return portCheckFinding;
                                                        },
-                                                       dataFolder});
+                                                       portNumbering, dataFolder});
         if (load)
             form->Form_Load();
         return *form;

@@ -632,7 +632,7 @@ void TestMainWindow::oversizedFileIsRefused()
     QCOMPARE(fx->dialogs.messages,
              QStringList{QStringLiteral("Cannot load the setup file \"%1\": it is 200000 bytes "
                                         "long, and a setup file is at most 65536 bytes")
-                             .arg(file)});
+                             .arg(QDir::toNativeSeparators(file))});
     QCOMPARE(widget<QLineEdit>("Text7")->text(), QString());
 }
 
@@ -741,7 +741,11 @@ void TestMainWindow::progressTextIsShown()
                          qPrintable(w->objectName()));
             } else if (text || qobject_cast<QAbstractButton *>(w)) {
                 QVERIFY2(w->width() >= w->sizeHint().width(), qPrintable(w->objectName()));
-                QVERIFY2(w->height() >= w->sizeHint().height(), qPrintable(w->objectName()));
+                QVERIFY2(w->height() >= w->sizeHint().height(),
+                         qPrintable(QStringLiteral("%1: %2 high, %3 wanted")
+                                        .arg(w->objectName())
+                                        .arg(w->height())
+                                        .arg(w->sizeHint().height())));
             } else if (auto *group = qobject_cast<QGroupBox *>(w)) {
                 QVERIFY2(group->width() >= group->fontMetrics().horizontalAdvance(group->title()),
                          qPrintable(w->objectName()));

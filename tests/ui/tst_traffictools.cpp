@@ -191,7 +191,8 @@ void TestTrafficTools::saveWritesTheLog()
     fx->dialogs.fileAnswers << fx->path(QStringLiteral("gone/traffic.txt"));
     view->saveLog();
     QCOMPARE(fx->dialogs.messages, QStringList{"The traffic log was not saved."});
-    QVERIFY(fx->dialogs.details.last().startsWith(fx->path(QStringLiteral("gone/traffic.txt"))));
+    QVERIFY(fx->dialogs.details.last().startsWith(
+        QDir::toNativeSeparators(fx->path(QStringLiteral("gone/traffic.txt")))));
 }
 
 void TestTrafficTools::portCheckOpensFromTheToolsMenu()

@@ -1,0 +1,235 @@
+#!/usr/bin/env bash
+# Tests the Windows programs by running them under Wine (64-bit), after
+# scripts/build-windows.sh has built them:
+#  - the unit tests built for Windows (the window model on the fake serial line, and the
+#    Win32 serial line against ks936-sim on pseudo-terminals linked to COM ports);
+#  - ks936-cli.exe --version, and ks936-cli.exe read --port COM16 against ks936-sim,
+#    whose setup file must equal the one the Linux ks936-cli reads from the same device;
+#  - ks936-config.exe on Xvfb: the window must draw, then close when asked;
+#  - the installer, run silently into the Wine prefix, and the installed ks936-cli.exe.
+# Wine's output goes to files in build-windows/test/ (its helper processes would keep a
+# pipe open). A step that fails is tried once more, since Wine's start-up is sometimes
+# flaky; a second failure fails the run. Nothing is skipped.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+repo=$PWD
+
+scripts/install-deps.sh wine wine64 xvfb xauth x11-utils imagemagick unzip
+scripts/build-windows.sh --tests
+
+# The simulator and the Linux ks936-cli to compare with (scripts/test.sh builds them too).
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build -j"$(nproc)" --target ks936-sim ks936-cli
+
+out="$repo/build-windows"
+work="$out/test"
+rm -rf "$work"
+mkdir -p "$work/sim"
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$out/CMakeCache.txt")
+package_name="ks936-config-$version-win64"
+
+export WINEPREFIX="$work/wine"
+export WINEARCH=win64
+export WINEDEBUG=-all
+# No prompt to install Wine's .NET or HTML engines: the programs need neither.
+export WINEDLLOVERRIDES="mscoree=;mshtml="
+qt="${KS936_WINDOWS_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/ks936-windows}/qt"
+mingw_runtime=$(dirname "$(x86_64-w64-mingw32-g++-posix -print-file-name=libstdc++-6.dll)")
+mingw_threads=$(dirname "$(x86_64-w64-mingw32-g++-posix -print-file-name=libwinpthread-1.dll)")
+
+pids=()
+cleanup() {
+    for pid in "${pids[@]}"; do
+        kill "$pid" 2>/dev/null || true
+    done
+    wineserver -k 2>/dev/null || true
+}
+trap cleanup EXIT
+
+# attempt NAME COMMAND...: runs the command with its output in $work/NAME.log; on a
+# failure it says so, keeps that log as NAME.1.log and runs the command once more.
+attempt() {
+    local name=$1
+    shift
+    local status=0
+    "$@" >"$work/$name.log" 2>&1 || status=$?
+    [ "$status" -eq 0 ] && return 0
+    echo "  $name failed (status $status); trying once more (log: $work/$name.1.log)"
+    mv "$work/$name.log" "$work/$name.1.log"
+    if "$@" >"$work/$name.log" 2>&1; then
+        return 0
+    fi
+    echo "$name failed again; its log follows:" >&2
+    tail -40 "$work/$name.log" >&2
+    return 1
+}
+
+# A simulator on a pseudo-terminal whose link $work/sim/NAME.tty the Wine prefix knows as
+# a COM port. Its pid is in $sim_pid.
+start_sim() {
+    local name=$1
+    shift
+    local link="$work/sim/$name.tty"
+    build/ks936-sim --link "$link" --log "$work/sim/$name.traffic.log" "$@" \
+        >"$work/sim/$name.out" 2>&1 &
+    sim_pid=$!
+    pids+=("$sim_pid")
+    for _ in $(seq 100); do
+        [ -e "$link" ] && return 0
+        sleep 0.1
+    done
+    echo "ks936-sim ($name) did not start" >&2
+    return 1
+}
+
+echo "== Wine prefix"
+start=$(date +%s)
+attempt wineboot wineboot --init
+# COM14 to COM16 stand for the simulators' links. Declared here, Wine also lists them
+# under HARDWARE\DEVICEMAP\SERIALCOMM, where the programs look for ports.
+for port in COM14:device COM15:hangup COM16:cli; do
+    attempt "declare-${port%%:*}" wine reg add 'HKLM\Software\Wine\Ports' /v "${port%%:*}" \
+        /t REG_SZ /d "$work/sim/${port#*:}.tty" /f
+done
+wineserver -k
+wineserver -w
+# From here one Wine server (and the services it starts, which read the ports declared
+# above) stays up for the whole run, with no pipe of any test program open.
+wineserver -p >"$work/wineserver.log" 2>&1
+attempt services wine cmd /c exit
+echo "  ready in $(($(date +%s) - start)) s"
+
+echo "== Unit tests under Wine"
+start_sim device
+start_hangup_sim() { start_sim hangup --hang-up-after-lines 1; }
+start_hangup_sim
+# The tests find Qt's and the compiler's DLLs through WINEPATH, and Qt's plugins beside
+# its DLLs.
+windows_path() { # Wine's drive Z: is the root folder
+    local path
+    path=$(realpath "$1")
+    echo "Z:${path//\//\\}"
+}
+export WINEPATH="$(windows_path "$qt/bin");$(windows_path "$mingw_runtime");$(windows_path "$mingw_threads")"
+export KS936_TEST_DEVICE_PORT=COM14 KS936_TEST_HANGUP_PORT=COM15
+test_jobs=$(nproc)
+if ! (cd "$out" && ctest -j"$test_jobs" --output-on-failure >"$work/ctest.log" 2>&1); then
+    echo "  some tests failed under Wine; running those once more:"
+    grep -E "^\s+[0-9]+ - " "$work/ctest.log" || true
+    mv "$work/ctest.log" "$work/ctest.1.log"
+    kill "$sim_pid" 2>/dev/null || true
+    start_hangup_sim # the hang-up simulator has ended once it dropped its line
+    if ! (cd "$out" && ctest --rerun-failed --output-on-failure >"$work/ctest.log" 2>&1); then
+        cat "$work/ctest.log" >&2
+        grep -h -B2 -A2 "^FAIL" "$out"/tests/tst_*.txt >&2 || true
+        exit 1
+    fi
+fi
+grep -E "tests passed|tests failed" "$work/ctest.log"
+unset WINEPATH
+
+# The portable copy, as the zip unpacks it: PortSet.ini then lands beside it.
+portable="$work/portable"
+rm -rf "$portable"
+(cd "$work" && unzip -q "$out/package/$package_name.zip" && mv "$package_name" portable)
+
+echo "== ks936-cli.exe --version"
+attempt cli-version wine "$portable/ks936-cli.exe" --version
+# Windows ends its lines with CR LF.
+[ "$(tr -d '\r' <"$work/cli-version.log")" = "ks936-cli $version" ] || {
+    echo "Unexpected version: $(cat "$work/cli-version.log")" >&2
+    exit 1
+}
+cat "$work/cli-version.log"
+
+echo "== ks936-cli.exe read --port COM16 against ks936-sim"
+start_sim cli
+cli_sim=$sim_pid
+# Linux first, on the same simulator: the two setup files must be the same bytes.
+linux_start=$(date +%s%N)
+build/ks936-cli read --port "$work/sim/cli.tty" -o "$work/linux-setup.ini" 2>"$work/linux-read.log"
+linux_ms=$((($(date +%s%N) - linux_start) / 1000000))
+windows_read() {
+    rm -f "$work/windows-setup.ini"
+    (cd "$work" && wine "$portable/ks936-cli.exe" read --port COM16 -o windows-setup.ini)
+}
+windows_start=$(date +%s%N)
+attempt cli-read windows_read
+windows_ms=$((($(date +%s%N) - windows_start) / 1000000))
+cmp "$work/linux-setup.ini" "$work/windows-setup.ini"
+grep -q "^CALLSIGN:" "$work/windows-setup.ini"
+echo "  setup file: $(wc -l <"$work/windows-setup.ini") lines, the same bytes as the Linux program's"
+echo "  read took ${windows_ms} ms under Wine, ${linux_ms} ms for build/ks936-cli"
+# A portable copy keeps the port it read from beside itself.
+grep -q "^par5=COM16" "$portable/PortSet.ini"
+echo "  PortSet.ini beside the portable copy names COM16"
+
+echo "== ks936-config.exe on Xvfb"
+# Wine's desktop takes its display from the first program that needs one, and the tests
+# above had none: the Wine server starts again, its first program on Xvfb.
+stop_wineserver() {
+    wineserver -k || true
+    wineserver -w
+}
+gui_check() {
+    stop_wineserver
+    xvfb-run -a -s '-screen 0 1280x900x24' bash -c '
+        set -u
+        wineserver -p >>"$2/wineserver.log" 2>&1
+        wine "$1" >"$2/gui.wine.log" 2>&1 &
+        program=$!
+        # The window is there once X knows a window by its caption.
+        for _ in $(seq 120); do
+            xwininfo -root -tree 2>/dev/null | grep -q "KS936" && break
+            sleep 0.5
+        done
+        sleep 2 # let it paint
+        import -window root "$2/window.png"
+        xwininfo -root -tree >"$2/windows.txt" 2>&1
+        # Closed as a user closes it: WM_CLOSE to its window.
+        wine taskkill /IM ks936-config.exe >"$2/taskkill.log" 2>&1
+        for _ in $(seq 60); do
+            kill -0 "$program" 2>/dev/null || break
+            sleep 0.5
+        done
+        if kill -0 "$program" 2>/dev/null; then
+            echo "the window did not close"
+            kill "$program"
+            exit 1
+        fi
+        grep -q "KS936" "$2/windows.txt" || { echo "no window with the caption appeared"; exit 1; }
+    ' gui "$portable/ks936-config.exe" "$work"
+}
+attempt gui gui_check
+stop_wineserver
+wineserver -p >>"$work/wineserver.log" 2>&1
+colours=$(convert "$work/window.png" -format %k info:)
+echo "  screenshot $work/window.png: $colours colours"
+if [ "$colours" -lt 16 ]; then
+    echo "The window did not draw: the screenshot has only $colours colours" >&2
+    exit 1
+fi
+
+echo "== The installer, silently"
+installer="$out/package/ks936-config-$version-setup.exe"
+attempt install wine "$installer" /S
+installed="$WINEPREFIX/drive_c/Program Files/KS936 Config"
+attempt installed-version wine "$installed/ks936-cli.exe" --version
+[ "$(tr -d '\r' <"$work/installed-version.log")" = "ks936-cli $version" ]
+echo "  $(cat "$work/installed-version.log") from $installed"
+[ -f "$installed/uninstall.exe" ]
+[ -f "$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/KS936 Config.lnk" ]
+echo "  Start-menu entry and uninstaller are there"
+# An installed copy keeps PortSet.ini in %LOCALAPPDATA%\ks936-config, not beside itself.
+installed_read() {
+    (cd "$work" && wine "$installed/ks936-cli.exe" read --port COM16 -o installed-setup.ini)
+}
+attempt installed-read installed_read
+cmp "$work/linux-setup.ini" "$work/installed-setup.ini"
+local_app_data=("$WINEPREFIX"/drive_c/users/*/AppData/Local/ks936-config/PortSet.ini)
+grep -q "^par5=COM16" "${local_app_data[0]}"
+[ ! -e "$installed/PortSet.ini" ]
+echo "  the installed copy keeps PortSet.ini in ${local_app_data[0]#"$WINEPREFIX"/}"
+
+kill "$cli_sim" 2>/dev/null || true
+echo "The Windows programs pass under Wine."
