@@ -1248,6 +1248,14 @@ sudo usermod -aG dialout $USER</translation>
         <source>it holds more than %1 bytes, the most a setup file can hold</source>
         <translation>它超过了 %1 字节，即设置文件的上限</translation>
     </message>
+    <message>
+        <source>Another program holds the port, such as a terminal program or another copy of this program. Close that program, then try again.</source>
+        <translation>另一个程序占用了该端口，例如终端程序或本程序的另一个副本。请关闭那个程序，然后重试。</translation>
+    </message>
+    <message>
+        <source>The device is not there: the adapter may have been unplugged. Plug it in, then open the port list to look for it again.</source>
+        <translation>设备不存在：适配器可能已被拔出。请插上它，然后打开端口列表重新查找。</translation>
+    </message>
 </context>
 <context>
     <name>HeadlessDevice</name>
