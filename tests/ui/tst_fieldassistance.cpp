@@ -4,11 +4,11 @@
 
 #include "aprs/settingsfindings.h"
 #include "devicelink.h"
-#include "formfixture.h"
 #include "setupfile/setupfileformat.h"
 #include "ui/fieldassistance.h"
-#include "ui/mainwindow.h"
 #include "ui/positiondialog.h"
+
+#include "windowtest.h"
 
 #include <QtTest>
 #include <QtWidgets>
@@ -25,7 +25,7 @@ public slots:
     void open(const QUrl &url) { urls << url; }
 };
 
-class TestFieldAssistance : public QObject
+class TestFieldAssistance : public WindowTest
 {
     Q_OBJECT
 
@@ -53,13 +53,6 @@ private slots:
     void positionHelperThroughAssistiveTechnology();
 
 private:
-    template <typename W> W *widget(const QString &name)
-    {
-        W *found = window->findChild<W *>(name);
-        if (!found)
-            qFatal("no widget %s", qPrintable(name));
-        return found;
-    }
     QToolButton *mark(const QString &field) { return widget<QToolButton>(field + "Finding"); }
     FieldAssistance &assistance() { return *window->findChild<FieldAssistance *>(); }
     // The texts of what the field's menus offer beyond the standard editing actions.
@@ -105,25 +98,16 @@ private:
             QTest::keyClick(field, Qt::Key_Backspace);
         QTest::keyClicks(field, text);
     }
-
-    std::unique_ptr<FormFixture> fx;
-    std::unique_ptr<MainWindow> window;
 };
 
 void TestFieldAssistance::init()
 {
-    fx = std::make_unique<FormFixture>();
-    fx->addPort("/dev/ttyUSB0");
-    fx->create();
-    window = std::make_unique<MainWindow>(*fx->form);
-    window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    openWindow();
 }
 
 void TestFieldAssistance::cleanup()
 {
-    window.reset();
-    fx.reset();
+    closeWindow();
 }
 
 void TestFieldAssistance::blankWindowShowsNothing()

@@ -2,14 +2,14 @@
 // user's typing, picks and clicks reach the window model.
 
 #include "firmware/firmwareupdate.h"
-#include "formfixture.h"
 #include "ui/language.h"
-#include "ui/mainwindow.h"
+
+#include "windowtest.h"
 
 #include <QtTest>
 #include <QtWidgets>
 
-class TestMainWindow : public QObject
+class TestMainWindow : public WindowTest
 {
     Q_OBJECT
 
@@ -49,14 +49,6 @@ private slots:
     void closingDuringATransferIsAsked();
 
 private:
-    template <typename W> W *widget(const QString &name)
-    {
-        W *found = window->findChild<W *>(name);
-        if (!found)
-            qFatal("no widget %s", qPrintable(name));
-        return found;
-    }
-
     TextBox &textBox(const QString &name)
     {
         Form1 &f = *fx->form;
@@ -72,25 +64,16 @@ private:
 
     // Lets the widgets catch up with the model: they do so once per event-loop pass.
     static void settle() { QCoreApplication::processEvents(); }
-
-    std::unique_ptr<FormFixture> fx;
-    std::unique_ptr<MainWindow> window;
 };
 
 void TestMainWindow::init()
 {
-    fx = std::make_unique<FormFixture>();
-    fx->addPort("/dev/ttyUSB0");
-    fx->create();
-    window = std::make_unique<MainWindow>(*fx->form);
-    window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    openWindow();
 }
 
 void TestMainWindow::cleanup()
 {
-    window.reset();
-    fx.reset();
+    closeWindow();
 }
 
 void TestMainWindow::everyControlByName()
