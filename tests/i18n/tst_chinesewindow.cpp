@@ -84,5 +84,5 @@ void TestChineseWindow::sameBytesInBothLanguages()
     QCOMPARE(chinese.savedFile, english.savedFile);
 }
 
-QTEST_GUILESS_MAIN(TestChineseWindow)
+QTEST_MAIN(TestChineseWindow)
 #include "tst_chinesewindow.moc"
