@@ -429,8 +429,14 @@ void TestPortCheck::heldByAChildProcess()
         const PortFinding *busy = findingOf(report.devices.value(0), PortFinding::Kind::Busy);
         return busy ? busy->text : QString();
     };
+    // Nobody else holds it. A user who may not look at every process (any but root) is
+    // told how many could not be looked at.
+    const auto heldByNobody = [](const QString &text) {
+        return text.startsWith(QLatin1String("no other program holds it")) ||
+               text.startsWith(QLatin1String("no program that could be looked at holds it"));
+    };
     // This process holds the pseudo-terminal's other end only.
-    QCOMPARE(busyText(pty.path()).left(26), QString("no other program holds it"));
+    QVERIFY2(heldByNobody(busyText(pty.path())), qPrintable(busyText(pty.path())));
 
     QProcess holder;
     holder.start("sh", {"-c", "exec sleep 30 < \"$0\"", pty.path()});
@@ -440,7 +446,7 @@ void TestPortCheck::heldByAChildProcess()
     QCOMPARE(busyText(link), expected);
     holder.kill();
     QVERIFY(holder.waitForFinished());
-    QCOMPARE(busyText(pty.path()).left(26), QString("no other program holds it"));
+    QVERIFY2(heldByNobody(busyText(pty.path())), qPrintable(busyText(pty.path())));
 }
 
 void TestPortCheck::unreadableProcessesAreCounted()
