@@ -669,10 +669,6 @@
         <source>missing</source>
         <translation>缺少</translation>
     </message>
-    <message>
-        <source>(missing)</source>
-        <translation>（缺少）</translation>
-    </message>
 </context>
 <context>
     <name>FieldAssistance</name>
@@ -723,10 +719,6 @@
 </context>
 <context>
     <name>FirmwareUpdate</name>
-    <message>
-        <source>an update is running</source>
-        <translation>正在升级</translation>
-    </message>
     <message>
         <source>Please choose fireware<byte value="xd"/>
 </source>
@@ -1256,6 +1248,42 @@ sudo usermod -aG dialout $USER</translation>
         <source>The device is not there: the adapter may have been unplugged. Plug it in, then open the port list to look for it again.</source>
         <translation>设备不存在：适配器可能已被拔出。请插上它，然后打开端口列表重新查找。</translation>
     </message>
+    <message>
+        <source>The update has erased, or is about to erase, the device&apos;s settings; its firmware is not changed yet.</source>
+        <translation>升级已经或即将清除设备的设置；其固件尚未更换。</translation>
+    </message>
+    <message>
+        <source>The update has ended; the device&apos;s settings are to be written back once it answers.</source>
+        <translation>升级已结束；设备应答后将写回其设置。</translation>
+    </message>
+    <message>
+        <source>The settings are kept in &quot;%1&quot;: load it with &quot;Load file&quot; and press &quot;Write data&quot; once the device answers.</source>
+        <translation>设置保存在 &quot;%1&quot;：设备应答后，请用 &quot;载入文件&quot; 载入它，再按 &quot;写入数据&quot;。</translation>
+    </message>
+    <message>
+        <source>The kept settings are not back on the device yet. Close the window and stop waiting for it?</source>
+        <translation>保留的设置尚未写回设备。关闭窗口并停止等待吗？</translation>
+    </message>
+    <message>
+        <source>Port is use or no</source>
+        <translation>串口被占用或不存在</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is using the port. Press &quot;update&quot; once it has ended.</source>
+        <translation>&quot;%1&quot; 正在使用串口。请在它结束后再按 &quot;升级&quot;。</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is using the port</source>
+        <translation>&quot;%1&quot; 正在使用串口</translation>
+    </message>
+    <message>
+        <source>not every setting came; missing: %1</source>
+        <translation>未收到全部设置；缺少：%1</translation>
+    </message>
+    <message>
+        <source>Not every setting came from the device; missing: %1. Read again before writing or saving these settings.</source>
+        <translation>未从设备收到全部设置；缺少：%1。写入或保存这些设置之前请重新读取。</translation>
+    </message>
 </context>
 <context>
     <name>HeadlessDevice</name>
@@ -1269,6 +1297,10 @@ sudo usermod -aG dialout $USER</translation>
     <message>
         <source>the wait was stopped</source>
         <translation>已停止等待</translation>
+    </message>
+    <message>
+        <source>read back, the device holds other values for: %1</source>
+        <translation>回读后发现设备中以下各项的值不同：%1</translation>
     </message>
 </context>
 <context>
@@ -1869,6 +1901,14 @@ sudo usermod -aG %1 %2</translation>
         <source>Alias</source>
         <translation>别名</translation>
     </message>
+    <message>
+        <source>(missing)</source>
+        <translation>（缺少）</translation>
+    </message>
+    <message>
+        <source>%1 (unknown code)</source>
+        <translation>%1（未知代码）</translation>
+    </message>
 </context>
 <context>
     <name>SettingsBackups</name>
@@ -1890,6 +1930,14 @@ sudo usermod -aG %1 %2</translation>
     <message>
         <source>%1 box %2</source>
         <translation>%1第 %2 框</translation>
+    </message>
+    <message>
+        <source>ticked</source>
+        <translation>已勾选</translation>
+    </message>
+    <message>
+        <source>not ticked</source>
+        <translation>未勾选</translation>
     </message>
 </context>
 <context>
@@ -1965,14 +2013,6 @@ sudo usermod -aG %1 %2</translation>
 <context>
     <name>UpdateKeepingSettings</name>
     <message>
-        <source>Keep the settings shown in the window through the update?</source>
-        <translation>升级时保留窗口中显示的设置吗？</translation>
-    </message>
-    <message>
-        <source>The update erases the device&apos;s settings. Kept, they are saved as a backup first and written back once the device answers again.</source>
-        <translation>升级会清除设备的设置。如保留，设置会先保存为备份，待设备重新应答后再写回。</translation>
-    </message>
-    <message>
         <source>No answer from the device after %1 tries; the last said: %2</source>
         <translation>尝试 %1 次后设备仍无应答；最后一次的结果：%2</translation>
     </message>
@@ -2027,6 +2067,62 @@ sudo usermod -aG %1 %2</translation>
     <message>
         <source>Keeping the settings: step %1 of %2 (%3) failed: %4. They are kept in &quot;%5&quot;: load it with &quot;Load file&quot; and press &quot;Write data&quot; once the device answers.</source>
         <translation>保留设置：第 %1 步（共 %2 步，%3）失败：%4。设置保存在 &quot;%5&quot;：设备应答后，请用 &quot;载入文件&quot; 载入它，再按 &quot;写入数据&quot;。</translation>
+    </message>
+    <message>
+        <source>Reading the settings of the device on %1 to keep them through the update; press &quot;update&quot; to stop.</source>
+        <translation>正在读取 %1 上设备的设置，以便升级后保留；按 &quot;升级&quot; 可停止。</translation>
+    </message>
+    <message>
+        <source>the device&apos;s settings were not read whole</source>
+        <translation>未能完整读取设备的设置</translation>
+    </message>
+    <message>
+        <source>The update was not started.</source>
+        <translation>升级未开始。</translation>
+    </message>
+    <message>
+        <source>The settings of the device on %1 could not be kept: %2. Write the settings shown in the window to it after the update?</source>
+        <translation>无法保留 %1 上设备的设置：%2。升级后将窗口中显示的设置写入设备吗？</translation>
+    </message>
+    <message>
+        <source>The update erases the device&apos;s settings.</source>
+        <translation>升级会清除设备的设置。</translation>
+    </message>
+    <message>
+        <source>Write the window&apos;s settings</source>
+        <translation>写入窗口中的设置</translation>
+    </message>
+    <message>
+        <source>Update without keeping settings</source>
+        <translation>升级，不保留设置</translation>
+    </message>
+    <message>
+        <source>The device&apos;s own settings are kept in &quot;%1&quot;.</source>
+        <translation>设备自己的设置保存在 &quot;%1&quot;。</translation>
+    </message>
+    <message>
+        <source>Keep the device&apos;s settings through the update?</source>
+        <translation>升级后保留设备的设置吗？</translation>
+    </message>
+    <message>
+        <source>The update erases the device&apos;s settings. They are written back once the device answers again.</source>
+        <translation>升级会清除设备的设置。设备重新应答后将写回这些设置。</translation>
+    </message>
+    <message>
+        <source>%1: &quot;%2&quot; in the window, &quot;%3&quot; on the device</source>
+        <translation>%1：窗口中为 &quot;%2&quot;，设备中为 &quot;%3&quot;</translation>
+    </message>
+    <message>
+        <source>The window&apos;s settings differ from those of the device on %1 in: %2. Which settings go back on the device after the update?</source>
+        <translation>窗口中的设置与 %1 上设备的设置在以下各项不同：%2。升级后将哪一份设置写回设备？</translation>
+    </message>
+    <message>
+        <source>The device&apos;s own</source>
+        <translation>设备自己的</translation>
+    </message>
+    <message>
+        <source>The window&apos;s</source>
+        <translation>窗口中的</translation>
     </message>
 </context>
 </TS>

@@ -11,6 +11,8 @@
 #include <QDir>
 #include <QScopeGuard>
 
+#include <utility>
+
 const QString Form1::caption = QStringLiteral("Zandrel KS936 aprs config");
 const QString Form1::rememberedDeviceKey = QStringLiteral("device");
 
@@ -93,6 +95,22 @@ void Form1::beginPortOperation()
     MSComm1.clearLostReason();
 }
 
+Form1::PortHold::PortHold(Form1 &form, const QString &operation)
+    : m_form(form), m_earlier(std::exchange(form.m_portOperation, operation))
+{
+}
+
+Form1::PortHold::~PortHold()
+{
+    m_form.m_portOperation = m_earlier;
+}
+
+Form1::PortHold Form1::holdPort(const QString &operation)
+{
+    beginPortOperation();
+    return PortHold(*this, operation);
+}
+
 Outcome Form1::failureOutcome(Outcome::Operation operation, const std::exception &error) const
 {
     Outcome failed =
@@ -110,12 +128,27 @@ Outcome Form1::failureOutcome(Outcome::Operation operation, const std::exception
 
 bool Form1::Form_QueryUnload()
 {
-    if (!transferUnderWay())
+    const QString keptIn = keptSettingsBackup ? keptSettingsBackup() : QString();
+    if (!updateUnderWay() && keptIn.isEmpty())
         return true;
-    return m_dialogs.confirm(
-        tr("A firmware update is running. Close the window and stop it?"),
-        tr("The device keeps part of the new image and needs a complete update "
-           "before it works again."));
+    QString details =
+        transferUnderWay() ? tr("The device keeps part of the new image and needs a complete "
+                                "update before it works again.")
+        : updateUnderWay() ? tr("The update has erased, or is about to erase, the device's "
+                                "settings; its firmware is not changed yet.")
+                           : tr("The update has ended; the device's settings are to be written "
+                                "back once it answers.");
+    if (!keptIn.isEmpty())
+        details += QLatin1Char('\n') +
+                   tr("The settings are kept in \"%1\": load it with \"Load file\" and press "
+                      "\"Write data\" once the device answers.")
+                       .arg(QDir::toNativeSeparators(keptIn));
+    const QString question =
+        updateUnderWay()
+            ? tr("A firmware update is running. Close the window and stop it?")
+            : tr("The kept settings are not back on the device yet. Close the window and stop "
+                 "waiting for it?");
+    return m_dialogs.confirm(question, details);
 }
 
 std::optional<Outcome> Form1::clickAndWait(CommandButton &button, Outcome::Operation operation)

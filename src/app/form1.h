@@ -3,6 +3,7 @@
 #include "app/commondialog.h"
 #include "app/controls.h"
 #include "app/outcome.h"
+#include "app/receivedsettings.h"
 #include "app/timercontrol.h"
 #include "serial/mscomm.h"
 #include "serial/portmap.h"
@@ -84,9 +85,9 @@ public:
     // handler's wait ends it quietly.
     void dispatch(const std::function<void()> &handler);
 
-    // The window is asked to close; returns false to keep it open. Once the firmware
-    // transfer has begun, closing would leave the device with part of an image, so the
-    // user is asked first.
+    // The window is asked to close; returns false to keep it open. While an update is
+    // under way, or the settings kept through it are still to go back, closing would stop
+    // it, so the user is asked first (No, the default, goes on).
     bool Form_QueryUnload();
     // The window is closing: waits end, the timers stop and the port closes.
     void Form_Unload();
@@ -220,6 +221,8 @@ public:
     std::uint8_t bFreqSaved = 0;
     std::uint8_t bWifiOk = 0;
     std::uint8_t bEeramReset = 0;
+    // The settings lines the device has sent since the last read began, as it wrote them.
+    ReceivedSettings receivedSettings;
     // The firmware update: the image, its counters and its phase.
     FirmwareUpdate &firmware() const { return *m_firmware; }
     // From the press of "update" until its transfer ends, fails or its loader wait gives up:
@@ -280,6 +283,23 @@ public:
     // An operation that uses the port begins: a loss noted during an earlier one is no
     // part of it.
     void beginPortOperation();
+    // While it lives, an operation that the window runs in one handler ("Read data",
+    // "Write data", "Apply", "restart") holds the port, and "update" is refused instead of
+    // closing the port under it.
+    class PortHold
+    {
+    public:
+        PortHold(Form1 &form, const QString &operation);
+        ~PortHold();
+        PortHold(const PortHold &) = delete;
+        PortHold &operator=(const PortHold &) = delete;
+
+    private:
+        Form1 &m_form;
+        QString m_earlier;
+    };
+    // Begins a port operation named `operation` and holds the port for it.
+    [[nodiscard]] PortHold holdPort(const QString &operation);
     // Announces how an operation ended.
     void finishOperation(const Outcome &outcome) { emit operationFinished(outcome); }
     // Clicks the button and runs the event loop until the operation reports how it ended;
@@ -318,6 +338,9 @@ public:
     // press at that (the update is then refused). Keeping the settings through an update
     // asks its question here.
     std::function<bool()> updateGate;
+    // While the settings kept through an update are not back on the device: the backup
+    // that holds them (named when closing the window would stop the sequence); else empty.
+    std::function<QString()> keptSettingsBackup;
 
     EventLoop &loop() const { return m_loop; }
     UserDialogs &dialogs() const { return m_dialogs; }
@@ -351,6 +374,10 @@ private:
     QString m_fixedPort;
     std::function<QString(const QString &device)> m_checkPort;
     bool m_unloading = false;
+    // The dispatcher could not apply the line received so far (it may yet, as it grows).
+    bool m_lineFailed = false;
+    // The operation that holds the port now, as the user knows it; empty when none does.
+    QString m_portOperation;
     int m_handlersRunning = 0;            // dispatched handlers under way, nested ones included
     FirmwareUpdate *m_firmware = nullptr; // a child object: it lives as long as the window
 };

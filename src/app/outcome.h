@@ -33,6 +33,8 @@ struct Outcome
         NoAnswer,        // the device (or its loader) did not answer
         NotAcknowledged, // the device answered, but did not confirm the settings
         SettingsLeftOut, // some settings could not be sent: `leftOut` names them
+        Incomplete,      // the read ended, but not every setting came: `leftOut` names them
+        Mismatch,        // read back after a write, some fields differ: `leftOut` names them
         LineLost,        // the device went away; `reason` says how
         SendFailed,      // the port refused what was to be sent
         Stalled,         // the loader fell silent in the middle of the transfer
@@ -46,7 +48,7 @@ struct Outcome
     QString reason;
     std::optional<OpenFailure> openFailure;
     // Each setting that was not sent, with why: "Status: it holds "€", which the serial
-    // line cannot carry".
+    // line cannot carry"; after an incomplete read, each setting that did not come ("Pass").
     QStringList leftOut;
     // The update: blocks sent when it ended, and blocks in the whole image.
     int blocksSent = 0;

@@ -41,15 +41,20 @@ void Form1::MSComm1_OnComm()
     for (const char byte : bytes) {
         if (byte == '\n') {
         } else if (byte == '\r') {
+            // The line is whole: the dispatcher's last look at it says whether it applied.
+            if (!sRxLine.isEmpty())
+                receivedSettings.lineEnded(sRxLine, !m_lineFailed);
             sRxLine.clear();
         } else if (sRxLine.size() < maxLineLength) {
             sRxLine.append(QChar(static_cast<unsigned char>(byte)));
         }
         try {
             peizhi();
+            m_lineFailed = false;
         } catch (const std::invalid_argument &) {
             // An incomplete callsign or address line: it is examined again with the
             // next byte.
+            m_lineFailed = true;
         }
     }
 }

@@ -656,6 +656,61 @@ QStringList storedValues(const SetupValues &values, const SettingsField &field)
     return stored;
 }
 
+QString shownValue(const SettingsField &field, const QString &value, bool *known)
+{
+    *known = true;
+    const auto apply = field.applyLine;
+    const QString code = value.left(1);
+    if (apply == &applyListCode) {
+        const QStringList items = field.controls.at(0).items();
+        for (int i = 0; i < items.size(); ++i) {
+            if (code == QString::number(field.firstCode + i))
+                return items.at(i);
+        }
+    } else if (apply == &applyAddressMode) {
+        const QStringList items = field.controls.at(0).items();
+        if (code == QLatin1String("1") || code == QLatin1String("0"))
+            return items.at(code == QLatin1String("1") ? 0 : 1);
+    } else if (apply == &applyFlag) {
+        if (code == QLatin1String("1") || code == QLatin1String("0"))
+            return code == QLatin1String("1")
+                       ? QCoreApplication::translate("SettingsTable", "ticked")
+                       : QCoreApplication::translate("SettingsTable", "not ticked");
+    } else if (apply == &applyBacklight) {
+        return value == QLatin1String("0") || value == QLatin1String("00") ? QStringLiteral("ON")
+                                                                           : value;
+    } else if (apply == &applyCharacter) {
+        return code;
+    } else if (apply == &applyAddress) {
+        return QString(value).replace(QLatin1Char(','), QLatin1Char('.'));
+    } else if (field.value == &timeValue) {
+        // A setup file holds the Tx time with leading zeros, the device as it was typed.
+        return trimSpaces(value).rightJustified(4, QLatin1Char('0'));
+    } else if (apply == &applyCallsign) {
+        const int dash = int(value.indexOf(QLatin1Char('-')));
+        if (dash >= 0) {
+            QString callsign = value.left(dash);
+            while (callsign.endsWith(QLatin1Char(' ')))
+                callsign.chop(1);
+            return callsign + value.mid(dash);
+        }
+    } else {
+        // A text; the passcode, Tx time and frequency lose their outer spaces in the field.
+        return field.controls.at(0).changeRule ? trimSpaces(value) : value;
+    }
+    *known = false;
+    return value;
+}
+
+const SettingsField *fieldOfLine(const QString &line)
+{
+    for (const SettingsField &field : fields()) {
+        if (field.saved && line.startsWith(QLatin1String(field.linePrefix)))
+            return &field;
+    }
+    return nullptr;
+}
+
 QString savedLine(const SettingsField &field, const QStringList &values)
 {
     return QLatin1String(field.linePrefix) + field.value(field, values, ValueTarget());

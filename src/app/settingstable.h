@@ -143,6 +143,16 @@ QString controlCaption(const Form1 &form, const QString &controlName);
 QStringList shownValues(const Form1 &form, const SettingsField &field);
 QStringList storedValues(const SetupValues &values, const SettingsField &field);
 
+// A line's value (what follows the field's line prefix) as the window shows it once the
+// line is applied, without a window: the item a list code stands for ("1" in a UNIT line
+// gives "km"), an address with dots, a callsign without the spaces the write pads it with.
+// `known` becomes false for a code the window has no item for: the value is then given as
+// it stands, since the window would leave the field as it was.
+QString shownValue(const SettingsField &field, const QString &value, bool *known);
+
+// The field of a setup-file line by its prefix ("PASS:"), or nullptr.
+const SettingsField *fieldOfLine(const QString &line);
+
 // The field's line in a setup file ("PASS:27351").
 QString savedLine(const SettingsField &field, const QStringList &values);
 // The field's command without the line end that follows every command: "AT+PASS,27351#",

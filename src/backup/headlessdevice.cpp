@@ -1,26 +1,40 @@
 #include "backup/headlessdevice.h"
 
+#include "app/settingslocation.h"
+
 #include <QCoreApplication>
 #include <optional>
 #include <utility>
 
 namespace {
 
-Form1::Platform headlessPlatform(const Form1 &window, EventLoop &loop, SerialLine &line,
-                                 UserDialogs &dialogs)
+// The device the window means by its port. Where the program numbers the system's devices
+// itself, a number counted afresh could stand for another adapter: the window's own map
+// names the device by its stable name (its /dev/serial/by-id link where it has one, which
+// follows the adapter when the system names it anew). The system's own COM names need
+// no such care.
+QString windowDevice(const Form1 &window)
 {
     const Form1::Platform &shown = window.platform();
-    // The window's own port file, so the second model picks the port the window picked.
-    return Form1::Platform{loop,
-                           line,
-                           dialogs,
-                           shown.programFolder,
-                           shown.systemPorts,
-                           window.portSettingsFile(),
-                           shown.fixedPort,
-                           shown.checkPort,
-                           shown.portNumbering,
-                           QString()};
+    if (!shown.fixedPort.isEmpty() || shown.portNumbering != PortMap::Numbering::Devices)
+        return shown.fixedPort;
+    return window.portMap().stableName(window.MSComm1.CommPort());
+}
+
+Form1::Platform headlessPlatform(const Form1 &window, EventLoop &loop, SerialLine &line,
+                                 UserDialogs &dialogs, const QTemporaryDir &ownSettings)
+{
+    const Form1::Platform &shown = window.platform();
+    const QString device = windowDevice(window);
+    // With the system's COM names, the window's own port file. A device named by its
+    // path uses no port map, and what a read remembers of its port is the window's
+    // business: the model keeps a file of its own.
+    const QString settingsFile = device.isEmpty()
+                                     ? window.portSettingsFile()
+                                     : ownSettings.filePath(SettingsLocation::fileName());
+    return Form1::Platform{
+        loop,         line,   dialogs,         shown.programFolder, shown.systemPorts,
+        settingsFile, device, shown.checkPort, shown.portNumbering, QString()};
 }
 
 QString oneLine(const QString &text, const QString &details)
@@ -44,7 +58,8 @@ void CollectedDialogs::message(const QString &text, const QString &details)
 
 HeadlessDevice::HeadlessDevice(const Form1 &window, QObject *parent)
     : QObject(parent), m_line(createSystemSerialLine()),
-      m_form(headlessPlatform(window, m_loop, *m_line, m_dialogs)), m_port(window.Combo1.text())
+      m_form(headlessPlatform(window, m_loop, *m_line, m_dialogs, m_ownSettings)),
+      m_port(window.Combo1.text()), m_windowHasPortNames(window.platform().fixedPort.isEmpty())
 {
     m_form.Form_Load();
     m_windowWatch.setInterval(200);
@@ -53,7 +68,7 @@ HeadlessDevice::HeadlessDevice(const Form1 &window, QObject *parent)
             stop();
     });
     m_windowWatch.start();
-    if (window.platform().fixedPort.isEmpty())
+    if (m_form.platform().fixedPort.isEmpty())
         m_form.Combo1.pick(m_port);
     else
         m_form.MSComm1.setCommPort(1); // the device path stands as COM1
@@ -67,7 +82,8 @@ HeadlessDevice::~HeadlessDevice()
 QString HeadlessDevice::portName() const
 {
     const QString device = m_form.MSComm1.systemName();
-    if (!m_form.platform().fixedPort.isEmpty())
+    // A window given a device path names no COM port.
+    if (!m_windowHasPortNames)
         return m_form.platform().fixedPort;
     return device.isEmpty() ? m_port : QStringLiteral("%1 (%2)").arg(m_port, device);
 }

@@ -8,6 +8,7 @@
 
 #include <QObject>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <QTimer>
 
 // The window's dialogs for a model nobody sees: message boxes are collected (and held
@@ -30,9 +31,10 @@ private:
     QStringList m_messages;
 };
 
-// A second window model of the window's device, without a view: the same port choice,
-// PortSet.ini and port map, its own serial line and its own waits in the same Qt event
-// loop. It reads or writes the device while the window's fields stay as they are.
+// A second window model of the window's device, without a view: the device the window's
+// port stands for now (never a number counted afresh), the same PortSet.ini, its own
+// serial line and its own waits in the same Qt event loop. It reads or writes the device
+// while the window's fields stay as they are.
 class HeadlessDevice : public QObject, public DeviceSteps
 {
     Q_OBJECT
@@ -57,6 +59,7 @@ public:
     QStringList messages() const { return m_dialogs.messages(); }
     // Ends a read under way as a second press of "Read data" does, and ends any wait.
     void stop();
+    bool isStopped() const { return m_stopped; }
 
 private:
     Outcome run(CommandButton &button, Outcome::Operation operation);
@@ -64,8 +67,10 @@ private:
     QtEventLoop m_loop;
     std::unique_ptr<SerialLine> m_line;
     CollectedDialogs m_dialogs;
+    QTemporaryDir m_ownSettings;
     Form1 m_form;
     QString m_port;
+    bool m_windowHasPortNames;
     bool m_stopped = false;
     // A window that closes stops what this model does for it.
     QTimer m_windowWatch;

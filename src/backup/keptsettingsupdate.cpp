@@ -3,7 +3,9 @@
 #include "app/form1.h"
 #include "backup/devicesteps.h"
 #include "backup/settingsbackups.h"
+#include "backup/settingscomparison.h"
 #include "setupfile/setupfileformat.h"
+#include "setupfile/setupfilestorage.h"
 #include "setupfile/shownsettings.h"
 
 #include <QCoreApplication>
@@ -61,6 +63,13 @@ bool KeptSettingsUpdate::keepFromWindow(const Form1 &window, const SettingsBacku
     return true;
 }
 
+void KeptSettingsUpdate::keepFile(const QString &path)
+{
+    emit stepStarted(Step::Keep);
+    m_keptFile = path;
+    emit kept(m_keptFile);
+}
+
 void KeptSettingsUpdate::beginUpdate()
 {
     emit stepStarted(Step::Update);
@@ -93,7 +102,8 @@ bool KeptSettingsUpdate::waitForDevice(DeviceSteps &device)
         thisTry.start();
         device.lookForPortsAgain();
         const Outcome read = device.readSettings();
-        if (read.succeeded())
+        // A read that lacks a setting has still been answered: the device is back.
+        if (read.succeeded() || read.result == Outcome::Result::Incomplete)
             return true;
         if (m_cancelled || device.isShuttingDown())
             return fail(Step::Wait, stopped());
@@ -115,5 +125,29 @@ bool KeptSettingsUpdate::restore(DeviceSteps &device)
     if (!loaded.succeeded())
         return fail(Step::Restore, loaded);
     const Outcome written = device.writeSettings();
-    return written.succeeded() || fail(Step::Restore, written);
+    if (!written.succeeded())
+        return fail(Step::Restore, written);
+
+    // An acknowledged write is no proof that every value took: the device is read again.
+    const Outcome readBack = device.readSettings();
+    if (!readBack.succeeded() && readBack.result != Outcome::Result::Incomplete)
+        return fail(Step::Restore, readBack);
+    // Compared with the file as kept: a value the window's lists could not take in (a code
+    // it has no item for) went out as something else, and is named here.
+    QByteArray content;
+    QString reason;
+    if (!SetupFileStorage::read(m_keptFile, &content, &reason))
+        return fail(Step::Restore,
+                    Outcome::of(Outcome::Operation::LoadFile, Outcome::Result::FileError, reason));
+    const QStringList differing = SettingsComparison::differingLabels(SettingsComparison::compare(
+        SetupFileFormat::decode(content), device.form().receivedSettings.lines()));
+    if (differing.isEmpty())
+        return true;
+    Outcome unlike =
+        Outcome::of(Outcome::Operation::Write, Outcome::Result::Mismatch,
+                    QCoreApplication::translate("KeptSettingsUpdate",
+                                                "read back, the device holds other values for: %1")
+                        .arg(differing.join(QStringLiteral(", "))));
+    unlike.leftOut = differing;
+    return fail(Step::Restore, unlike);
 }

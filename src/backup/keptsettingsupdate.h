@@ -51,13 +51,17 @@ public:
     // Step 1 from a window's fields: the bytes "Save file" would write, kept as a backup
     // (an identical newest backup is used as it is).
     bool keepFromWindow(const Form1 &window, const SettingsBackups &backups);
+    // Step 1 from a setup file already written: the backup of a read of the device.
+    void keepFile(const QString &path);
     // Step 2 begins, and its end.
     void beginUpdate();
     bool updateEnded(const Outcome &updated);
     // Step 3: the device is read once a second, a COM name looked up again before each
     // try, until it answers or `bootWaitSeconds` have passed.
     bool waitForDevice(DeviceSteps &device);
-    // Step 4: "Load file" of the kept file, then "Write data".
+    // Step 4: "Load file" of the kept file, then "Write data", then "Read data" again: a
+    // field the device does not hold as kept fails the step with a mismatch, named in the
+    // outcome's `leftOut` ("Pass").
     bool restore(DeviceSteps &device);
 
     // Stops step 3 at its next check; it then fails as cancelled.

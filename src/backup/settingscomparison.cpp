@@ -1,5 +1,6 @@
 #include "backup/settingscomparison.h"
 
+#include "app/settingstable.h"
 #include "setupfile/setupfileformat.h"
 
 #include <QCoreApplication>
@@ -35,17 +36,37 @@ const FieldName fieldNames[] = {
     {"ALIAS", QT_TRANSLATE_NOOP("Settings", "Alias")},
 };
 
-// The value of the first line that begins with "KEY:", as "Load file" takes the first.
+// The value of the last line that begins with "KEY:", as loading it leaves the field.
 bool valueOf(const QStringList &lines, const QString &key, QString *value)
 {
     const QString prefix = key + QLatin1Char(':');
-    for (const QString &line : lines) {
-        if (line.startsWith(prefix)) {
-            *value = line.mid(prefix.size());
+    for (auto line = lines.crbegin(); line != lines.crend(); ++line) {
+        if (line->startsWith(prefix)) {
+            *value = line->mid(prefix.size());
             return true;
         }
     }
     return false;
+}
+
+SettingsComparison::Value sideValue(const QStringList &lines, const QString &key)
+{
+    SettingsComparison::Value value;
+    value.missing = !valueOf(lines, key, &value.text);
+    if (value.missing)
+        return value;
+    const SettingsTable::SettingsField *field = SettingsTable::fieldOfLine(key + QLatin1Char(':'));
+    bool known = true;
+    value.shown = field ? SettingsTable::shownValue(*field, value.text, &known) : value.text;
+    value.unknown = !known;
+    return value;
+}
+
+bool same(const SettingsComparison::Value &a, const SettingsComparison::Value &b)
+{
+    if (a.unknown || b.unknown)
+        return a.unknown == b.unknown && a.text == b.text;
+    return a.shown == b.shown;
 }
 
 } // namespace
@@ -79,12 +100,12 @@ QList<Row> compare(const QStringList &leftLines, const QStringList &rightLines)
         Row row;
         row.key = key;
         row.label = fieldLabel(key);
-        row.leftMissing = !valueOf(leftLines, key, &row.left);
-        row.rightMissing = !valueOf(rightLines, key, &row.right);
-        if (row.leftMissing || row.rightMissing)
+        row.left = sideValue(leftLines, key);
+        row.right = sideValue(rightLines, key);
+        if (row.left.missing || row.right.missing)
             row.state = Row::State::Missing;
         else
-            row.state = row.left == row.right ? Row::State::Same : Row::State::Differs;
+            row.state = same(row.left, row.right) ? Row::State::Same : Row::State::Differs;
         rows << row;
     }
     return rows;
@@ -92,11 +113,26 @@ QList<Row> compare(const QStringList &leftLines, const QStringList &rightLines)
 
 bool equal(const QList<Row> &rows)
 {
+    return differingLabels(rows).isEmpty();
+}
+
+QString shownText(const Value &value)
+{
+    if (value.missing)
+        return QCoreApplication::translate("Settings", "(missing)");
+    return value.unknown
+               ? QCoreApplication::translate("Settings", "%1 (unknown code)").arg(value.text)
+               : value.shown;
+}
+
+QStringList differingLabels(const QList<Row> &rows)
+{
+    QStringList labels;
     for (const Row &row : rows) {
         if (row.differs())
-            return false;
+            labels << row.label;
     }
-    return true;
+    return labels;
 }
 
 bool holdsSettings(const QStringList &lines)

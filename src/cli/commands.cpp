@@ -99,6 +99,12 @@ QString failureText(const Outcome &outcome, const QString &port)
     case R::SettingsLeftOut:
         return QStringLiteral("not every setting was sent to the device on %1; left out: %2")
             .arg(port, outcome.leftOut.join(QStringLiteral("; ")));
+    case R::Incomplete:
+        return QStringLiteral("not every setting came from the device on %1; missing: %2")
+            .arg(port, outcome.leftOut.join(QStringLiteral(", ")));
+    case R::Mismatch:
+        return QStringLiteral("read back, the device on %1 holds other values for: %2")
+            .arg(port, outcome.leftOut.join(QStringLiteral(", ")));
     case R::NotAcknowledged:
     case R::LineLost:
         if (settings) {
@@ -426,22 +432,25 @@ ExitStatus diffCommand(const CliRequest &request)
         ReadBackups backups(session.form(), SettingsBackups::defaultDataFolder());
         sayFailedBackups(backups, QStringLiteral("diff"));
         const Outcome read = session.readSettings();
+        // A read that lacks a setting is still compared: the setting shows as missing.
         if (!read.succeeded()) {
             session.reportFailure(QStringLiteral("diff: ") + failureText(read, session.portName()));
-            return exitStatusOf(read);
+            if (read.result != Outcome::Result::Incomplete)
+                return exitStatusOf(read);
         }
-        right = SetupFileFormat::lines(shownSettings(session.form()));
+        // The lines as the device sent them, not as the window's lists would take them in.
+        right = session.form().receivedSettings.lines();
     }
     const QList<SettingsComparison::Row> rows = SettingsComparison::compare(left, right);
-    const auto shown = [](const QString &value, bool missing) {
-        return missing ? QStringLiteral("(missing)") : QLatin1Char('"') + value + QLatin1Char('"');
+    const auto shown = [](const SettingsComparison::Value &value) {
+        return value.missing ? QStringLiteral("(missing)")
+                             : QLatin1Char('"') + value.text + QLatin1Char('"');
     };
     QString differences;
     for (const SettingsComparison::Row &row : rows) {
         if (row.differs())
-            differences += QStringLiteral("%1: %2 -> %3\n")
-                               .arg(row.label, shown(row.left, row.leftMissing),
-                                    shown(row.right, row.rightMissing));
+            differences +=
+                QStringLiteral("%1: %2 -> %3\n").arg(row.label, shown(row.left), shown(row.right));
     }
     if (!Console::writeData(differences.toUtf8())) {
         Console::message(QStringLiteral("diff: cannot write to standard output"));

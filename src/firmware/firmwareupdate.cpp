@@ -41,9 +41,10 @@ void FirmwareUpdate::press()
 {
     Form1 &f = m_form;
     // Blocks are going out (or about to): a second update would take the port from it.
+    // The press is refused, and the update goes on: its end is still to come, so the
+    // refusal is no outcome of it.
     if (transferUnderWay() && !m_pressCancels) {
         f.dialogs().message(Form1::tr("An update is running: ") + Form1::portHeldByUpdate());
-        emit finished(outcome(Outcome::Result::Refused, tr("an update is running")));
         return;
     }
     if (m_lRomLen < FirmwareImage::minFileLength) {
@@ -186,9 +187,11 @@ void FirmwareUpdate::replyTick()
     if (m_firstReply) {
         const std::uint8_t reply = *m_firstReply;
         // The loader announces itself only in answer to a probe: a ready byte before the
-        // first probe is one an adapter kept from an earlier update.
+        // first probe is one an adapter kept from an earlier update. A cancelled wait
+        // answers nothing: the port is closed, and the wait is to end as cancelled.
         const bool expected =
-            (m_phase == Phase::WaitingForLoader && reply == Ready && m_lTryCount > 0) ||
+            (m_phase == Phase::WaitingForLoader && reply == Ready && m_lTryCount > 0 &&
+             !m_cancelled) ||
             (transferUnderWay() && (reply == Ready || reply == NextBlock || reply == BlockAgain));
         if (expected)
             answer(reply);

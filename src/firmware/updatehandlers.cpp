@@ -115,6 +115,15 @@ void Form1::Command1_Click()
 
 void Form1::Command2_Click()
 {
+    // Another operation has the port: the update would close it under that operation,
+    // and a write cut short leaves the device half configured.
+    if (!updateUnderWay() && !m_portOperation.isEmpty()) {
+        m_dialogs.message(tr("Port is use or no"),
+                          tr("\"%1\" is using the port. Press \"update\" once it has ended.")
+                              .arg(m_portOperation));
+        return finishOperation(Outcome::Operation::Update, Outcome::Result::Refused,
+                               tr("\"%1\" is using the port").arg(m_portOperation));
+    }
     if (updateGate && !updateGate())
         return finishOperation(Outcome::Operation::Update, Outcome::Result::Refused,
                                tr("it was not started"));

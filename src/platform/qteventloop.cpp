@@ -62,11 +62,20 @@ void QtEventLoop::runUntil(std::int64_t deadlineMs)
         QTimer wake;
         wake.setSingleShot(true);
         wake.setTimerType(Qt::PreciseTimer);
-        QObject::connect(&wake, &QTimer::timeout, &loop, &QEventLoop::quit);
+        bool woken = false;
+        QObject::connect(&wake, &QTimer::timeout, &loop, [&] {
+            woken = true;
+            loop.quit();
+        });
         wake.start(int(std::min<std::int64_t>(remainingMs + 1, std::numeric_limits<int>::max())));
         m_running.append(&loop);
         loop.exec();
         m_running.removeAll(&loop);
+        // Neither the deadline nor interrupt() ended it: the application is quitting, which
+        // ends every loop and returns a new one at once. Waiting on would spin; the program
+        // is shutting down, as after interrupt().
+        if (!woken && !m_interrupted)
+            m_interrupted = true;
     }
 }
 

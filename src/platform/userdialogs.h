@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // What a file dialog is asked to show.
 struct FileDialogRequest
@@ -33,6 +34,14 @@ public:
     virtual bool confirmYesByDefault(const QString &text, const QString &details = QString())
     {
         return confirm(text, details);
+    }
+    // A question answered by one of `choices` (button texts, the first the default) or by
+    // Cancel; returns the index of the choice, or -1 for Cancel. Where only Yes and No can
+    // be asked, Yes takes the first choice and No cancels.
+    virtual int choose(const QString &text, const QString &details, const QStringList &choices)
+    {
+        Q_UNUSED(choices)
+        return confirmYesByDefault(text, details) ? 0 : -1;
     }
     // Returns the chosen full path, or an empty string when the user cancelled.
     virtual QString chooseFile(const FileDialogRequest &request) = 0;

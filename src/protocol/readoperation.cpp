@@ -13,6 +13,26 @@ void emptySettingsFields(Form1 &f)
     f.Text29.setText(QString());
     f.Text30.setText(QString());
     SettingsTable::emptyForRead(f);
+    f.receivedSettings.clear();
+}
+
+// A read that has ended with "READ END" is complete only when every setting came: a line
+// lost on the way leaves its field empty, and settings kept from such a read would put
+// that empty value on the device.
+Outcome readEnded(Form1 &f)
+{
+    Outcome ended = Outcome::of(Outcome::Operation::Read, Outcome::Result::Success);
+    for (const SettingsTable::SettingsField *field : f.receivedSettings.missingFields())
+        ended.leftOut << SettingsTable::caption(f, *field);
+    if (ended.leftOut.isEmpty())
+        return ended;
+    ended.result = Outcome::Result::Incomplete;
+    ended.reason = Form1::tr("not every setting came; missing: %1")
+                       .arg(ended.leftOut.join(QStringLiteral(", ")));
+    f.Text29.appendLine(Form1::tr("Not every setting came from the device; missing: %1. Read "
+                                  "again before writing or saving these settings.")
+                            .arg(ended.leftOut.join(QStringLiteral(", "))));
+    return ended;
 }
 
 } // namespace
@@ -36,7 +56,7 @@ void Form1::Command6_Click()
         return finish(Result::Cancelled, tr("it stopped the operation under way"));
     }
 
-    beginPortOperation();
+    const PortHold hold = holdPort(tr("Read data"));
     Command6.setCaption(tr("reading"));
     Command7.setEnabled(false);
     try {
@@ -79,7 +99,7 @@ void Form1::Command6_Click()
                 Command7.setEnabled(true);
                 Command6.setCaption(tr("read data"));
                 MSComm1.setPortOpen(false);
-                return finish(Result::Success);
+                return finishOperation(readEnded(*this));
             }
         }
 

@@ -22,7 +22,7 @@ void Form1::Command8_Click()
             stoppedAnother = true;
             throw CommError("Port was open");
         }
-        beginPortOperation();
+        const PortHold hold = holdPort(tr("Apply"));
         Command8.setCaption(tr("Write"));
         MSComm1.setSettings(QStringLiteral("115200,n,8,1"));
         MSComm1.setPortOpen(true);
@@ -96,7 +96,7 @@ void Form1::Command9_Click()
         Command9.setCaption(tr("Port is open"));
         return finish(Result::Cancelled, tr("it stopped the operation under way"));
     }
-    beginPortOperation();
+    const PortHold hold = holdPort(tr("restart"));
     Delay(100);
     Outcome restarted = Outcome::of(Outcome::Operation::Restart, Result::Success);
     try {

@@ -49,7 +49,7 @@ void Form1::Command7_Click()
         written.reason = tr("it stopped the operation under way");
         return finishOperation(written);
     }
-    beginPortOperation();
+    const PortHold hold = holdPort(tr("Write data"));
     Delay(100);
     skipOnFailure([&] { MSComm1.setSettings(QStringLiteral("115200,n,8,1")); });
     Command7.setCaption(tr("Writing"));

@@ -45,6 +45,10 @@ QString resultText(Outcome::Result result)
         return QStringLiteral("not acknowledged");
     case R::SettingsLeftOut:
         return QStringLiteral("settings left out");
+    case R::Incomplete:
+        return QStringLiteral("not every setting came");
+    case R::Mismatch:
+        return QStringLiteral("the settings read back differ");
     case R::LineLost:
         return QStringLiteral("the line was lost");
     case R::SendFailed:

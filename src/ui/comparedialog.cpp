@@ -80,7 +80,9 @@ void CompareDialog::compareWithDevice()
     if (!m_window.dataFolder().isEmpty())
         backups = std::make_unique<ReadBackups>(device->form(), m_window.dataFolder());
     const Outcome read = device->readSettings();
-    const QStringList deviceLines = SetupFileFormat::lines(shownSettings(device->form()));
+    // The lines as the device sent them: its fields would show a code the window has no
+    // item for as nothing.
+    const QStringList deviceLines = device->form().receivedSettings.lines();
     const QString port = device->portName();
     const QStringList messages = device->messages();
     backups.reset();
@@ -89,7 +91,8 @@ void CompareDialog::compareWithDevice()
     setBusy(false);
     if (m_closeWhenDone)
         return QDialog::reject();
-    if (!read.succeeded()) {
+    // A read that lacks a setting is still compared: the row says what is missing.
+    if (!read.succeeded() && read.result != Outcome::Result::Incomplete) {
         QString text = tr("The device on %1 was not read: %2").arg(port, read.reason);
         if (!messages.isEmpty())
             text += QLatin1Char('\n') + messages.join(QLatin1Char('\n'));

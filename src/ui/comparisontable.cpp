@@ -30,9 +30,8 @@ void ComparisonTable::showRows(const QList<SettingsComparison::Row> &rows, const
         const QString marker = row.state == State::Differs   ? tr("differs")
                                : row.state == State::Missing ? tr("missing")
                                                              : QString();
-        const QString missing = tr("(missing)");
-        const QStringList texts = {row.label, marker, row.leftMissing ? missing : row.left,
-                                   row.rightMissing ? missing : row.right};
+        const QStringList texts = {row.label, marker, SettingsComparison::shownText(row.left),
+                                   SettingsComparison::shownText(row.right)};
         for (int c = 0; c < texts.size(); ++c) {
             auto *item = new QTableWidgetItem(texts[c]);
             if (row.differs()) {

@@ -5,6 +5,7 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPushButton>
 
 void QtUserDialogs::message(const QString &text, const QString &details)
 {
@@ -53,4 +54,19 @@ QString QtUserDialogs::chooseFile(const FileDialogRequest &request)
     }
     return QFileDialog::getOpenFileName(m_parent, request.title, request.initialFolder,
                                         request.filter);
+}
+
+int QtUserDialogs::choose(const QString &text, const QString &details, const QStringList &choices)
+{
+    QMessageBox box(QMessageBox::Question, Form1::caption, text, QMessageBox::NoButton, m_parent);
+    box.setTextFormat(Qt::PlainText);
+    box.setInformativeText(details);
+    QList<QAbstractButton *> buttons;
+    for (const QString &choice : choices)
+        buttons << box.addButton(choice, QMessageBox::AcceptRole);
+    box.addButton(QMessageBox::Cancel);
+    if (!buttons.isEmpty())
+        box.setDefaultButton(qobject_cast<QPushButton *>(buttons.first()));
+    box.exec();
+    return int(buttons.indexOf(box.clickedButton()));
 }

@@ -13,6 +13,7 @@ public:
     void message(const QString &text, const QString &details = QString()) override;
     bool confirm(const QString &text, const QString &details = QString()) override;
     bool confirmYesByDefault(const QString &text, const QString &details = QString()) override;
+    int choose(const QString &text, const QString &details, const QStringList &choices) override;
     QString chooseFile(const FileDialogRequest &request) override;
 
 private:

@@ -2,6 +2,7 @@
 // settings, on the virtual clock.
 
 #include "app/form1.h"
+#include "backup/headlessdevice.h"
 #include "backup/readbackups.h"
 #include "backup/settingsbackups.h"
 #include "backup/settingscomparison.h"
@@ -30,6 +31,9 @@ private slots:
     void compare_data();
     void compare();
     void compareLabelsEveryField();
+    void comparedValuesAreShownAsTheWindowShowsThem_data();
+    void comparedValuesAreShownAsTheWindowShowsThem();
+    void theSecondModelUsesTheWindowsDevice();
     void updateWithoutSettingsAsksNothing();
 };
 
@@ -221,6 +225,27 @@ void TestBackups::compare_data()
                                << QStringList{"Pass:differs", "Tx/Rx:differs"};
     QTest::newRow("missing on the right") << base << noFilter << QStringList{"Filter:missing"};
     QTest::newRow("missing on the left") << noFilter << base << QStringList{"Filter:missing"};
+    QStringList passTwice = base;
+    passTwice << "PASS:99999";
+    QTest::newRow("the last of two lines of a key counts")
+        << passTwice << withValue("PASS", "99999") << QStringList();
+    QTest::newRow("an unknown code equals itself")
+        << withValue("PATH", "7") << withValue("PATH", "7") << QStringList();
+    QTest::newRow("an unknown code is no list item")
+        << withValue("PATH", "7") << withValue("PATH", "1") << QStringList{"Path:differs"};
+    // What the window would show alike: "0" and "00" both light it on, the device sends
+    // the address mode without the file's "#", the write pads the callsign and a setup
+    // file the Tx time.
+    QTest::newRow("backlight on") << withValue("BACKLIGHT", "0") << withValue("BACKLIGHT", "00")
+                                  << QStringList();
+    QTest::newRow("address mode") << withValue("DHCP", "0") << withValue("DHCP", "0#")
+                                  << QStringList();
+    QTest::newRow("callsign padding")
+        << withValue("CALLSIGN", "AB1C-7") << withValue("CALLSIGN", "AB1C  -7") << QStringList();
+    QTest::newRow("Tx time zeros")
+        << withValue("SENT TIME", "600") << withValue("SENT TIME", "0600") << QStringList();
+    QTest::newRow("an unknown unit and a known one")
+        << withValue("UNIT", "9") << withValue("UNIT", "1") << QStringList{"Unit:differs"};
     QTest::newRow("no settings at all") << QStringList() << base << [] {
         QStringList all;
         for (const QString &key : SettingsComparison::keys())
@@ -260,9 +285,83 @@ void TestBackups::compareLabelsEveryField()
     }
     QCOMPARE(labels.removeDuplicates(), 0);
     const Row txTime = rows[labels.indexOf("Tx time")];
-    QCOMPARE(txTime.left, QString("0900"));
-    QCOMPARE(txTime.right, QString("60"));
+    QCOMPARE(txTime.left.text, QString("0900"));
+    QCOMPARE(txTime.right.text, QString("60"));
     QCOMPARE(txTime.state, Row::State::Differs);
+}
+
+void TestBackups::comparedValuesAreShownAsTheWindowShowsThem_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("static address") << "DHCP"
+                                    << "0#"
+                                    << "STATIC IP";
+    QTest::newRow("DHCP") << "DHCP"
+                          << "1#"
+                          << "DHCP";
+    QTest::newRow("backlight on") << "BACKLIGHT"
+                                  << "00"
+                                  << "ON";
+    QTest::newRow("backlight level") << "BACKLIGHT"
+                                     << "05"
+                                     << "05";
+    QTest::newRow("unit") << "UNIT"
+                          << "1"
+                          << "km";
+    QTest::newRow("path") << "PATH"
+                          << "2"
+                          << "WIDE1-1WIDE2-1";
+    QTest::newRow("unknown path") << "PATH"
+                                  << "7"
+                                  << "7 (unknown code)";
+    QTest::newRow("DIGI") << "DIGI"
+                          << "1"
+                          << "ticked";
+    QTest::newRow("address") << "IP"
+                             << "10,0,0,5"
+                             << "10.0.0.5";
+    QTest::newRow("text as it is") << "COMMENT TEXT"
+                                   << " Club, 2m"
+                                   << " Club, 2m";
+}
+
+void TestBackups::comparedValuesAreShownAsTheWindowShowsThem()
+{
+    QFETCH(QString, key);
+    QFETCH(QString, value);
+    QFETCH(QString, shown);
+    const QList<Row> rows = SettingsComparison::compare(withValue(key, value), QStringList());
+    const auto row = std::find_if(rows.cbegin(), rows.cend(),
+                                  [&](const Row &candidate) { return candidate.key == key; });
+    QVERIFY(row != rows.cend());
+    QCOMPARE(row->left.text, value);
+    QCOMPARE(SettingsComparison::shownText(row->left), shown);
+    QCOMPARE(SettingsComparison::shownText(row->right), QString("(missing)"));
+}
+
+// Two adapters, numbered as they came: the window's COM1 is the adapter plugged in first,
+// /dev/ttyUSB1. A map counted afresh would number /dev/ttyUSB0 first; the second model
+// uses the device the window means, by its stable name.
+void TestBackups::theSecondModelUsesTheWindowsDevice()
+{
+    FormFixture fixture;
+    fixture.line.openablePorts = {"/dev/ttyUSB0", "/dev/ttyUSB1"};
+    fixture.systemPorts << SystemPort{"/dev/ttyUSB1", "second adapter", true,
+                                      "/dev/serial/by-id/usb-B"};
+    Form1 &form = fixture.create();
+    fixture.systemPorts.prepend(
+        SystemPort{"/dev/ttyUSB0", "first adapter", true, "/dev/serial/by-id/usb-A"});
+    form.Combo1.dropDown(); // the adapter plugged in later is COM2
+    form.Combo1.pick("COM1");
+    QCOMPARE(form.portMap().systemName(1), QString("/dev/ttyUSB1"));
+
+    HeadlessDevice device(form);
+    QCOMPARE(device.portName(), QString("COM1 (/dev/serial/by-id/usb-B)"));
+    // What the second model remembers of its port is no business of the window's file.
+    QVERIFY(!QFile::exists(fixture.path("PortSet.ini")) ||
+            !readFile(fixture.path("PortSet.ini")).contains("usb-A"));
 }
 
 // With an image open but no settings read or loaded, "update" is what it always was: no

@@ -4,15 +4,18 @@
 #include "app/form1.h"
 #include "backup/updatekeepingsettings.h"
 #include "clirun.h"
+#include "cputime.h"
 #include "fakedialogs.h"
 #include "platform/qteventloop.h"
 #include "serial/qtserialline.h"
 #include "simulatorprocess.h"
 #include "testbytes.h"
+#include "ui/mainwindow.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QGuiApplication>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -25,6 +28,10 @@ private slots:
     void aDeviceThatNeverComesBackNamesTheStepAndTheBackup();
     void pressingUpdateStopsTheWait();
     void declinedTheUpdateRunsAsAlways();
+    void theDevicesOwnSettingsOrTheWindows_data();
+    void theDevicesOwnSettingsOrTheWindows();
+    void aValueTheDeviceDidNotTakeIsNamed();
+    void closingTheWindowDuringTheWaitEndsTheProgram();
 };
 
 namespace {
@@ -92,7 +99,7 @@ void TestKeptSettingsUpdate::settingsComeBackAfterTheUpdate()
     QSignalSpy finished(window.keeping.get(), &UpdateKeepingSettings::finished);
     window.form->Command2.click();
     QCOMPARE(window.dialogs.questions,
-             QStringList{"Keep the settings shown in the window through the update?"});
+             QStringList{"Keep the device's settings through the update?"});
     QVERIFY(finished.wait(90000));
 
     QCOMPARE(finished[0][0].value<KeptSettingsUpdate::Step>(), KeptSettingsUpdate::Step::None);
@@ -199,7 +206,8 @@ void TestKeptSettingsUpdate::declinedTheUpdateRunsAsAlways()
 {
     QTemporaryDir folder;
     SimulatorProcess sim(folder);
-    QVERIFY(sim.start());
+    QVERIFY(writeFile(folder.filePath("device.txt"), clubSettings()));
+    QVERIFY(sim.start({"--settings", folder.filePath("device.txt")}));
     QVERIFY(writeFile(folder.filePath("club.ini"), clubSetupFile()));
     const QByteArray image = randomBytes(5000, 13);
     QVERIFY(writeFile(folder.filePath("new.bin"), image));
@@ -218,8 +226,137 @@ void TestKeptSettingsUpdate::declinedTheUpdateRunsAsAlways()
     QCOMPARE(window.dialogs.questions.size(), 1);
     QCOMPARE(waitForImage(sim, image.size()), image);
     QVERIFY(!window.keeping->isRunning());
-    QVERIFY(!QDir(window.data.filePath("backups")).exists());
+    // The device was read (and that read kept, as every read is), but nothing goes back.
+    QVERIFY(!window.form->Text29.text().contains("Waiting up to"));
+    QCOMPARE(sim.logCount("host> AT+FREQ"), 0);
 }
 
-QTEST_GUILESS_MAIN(TestKeptSettingsUpdate)
+void TestKeptSettingsUpdate::theDevicesOwnSettingsOrTheWindows_data()
+{
+    QTest::addColumn<int>("choice");
+    QTest::newRow("the device's own (the default)") << 0;
+    QTest::newRow("the window's") << 1;
+}
+
+// The window holds another device's settings (a loaded file) when "update" is pressed: the
+// device on the update's port is read first and its own settings kept; the question names
+// the fields that differ, and the answer says which settings go back.
+void TestKeptSettingsUpdate::theDevicesOwnSettingsOrTheWindows()
+{
+    QFETCH(int, choice);
+    QTemporaryDir folder;
+    SimulatorProcess sim(folder);
+    QByteArray own = clubSettings();
+    own.replace("callsign=AB1CDE", "callsign=BB2BBB").replace("passcode=23456", "passcode=11111");
+    QVERIFY(writeFile(folder.filePath("device.txt"), own));
+    QVERIFY(sim.start({"--settings", folder.filePath("device.txt"), "--start-time", "1500"}));
+    QVERIFY(writeFile(folder.filePath("club.ini"), clubSetupFile()));
+    QVERIFY(writeFile(folder.filePath("new.bin"), randomBytes(5000, 21)));
+
+    Window window(folder, sim.ptyPath());
+    window.prepare(folder.filePath("club.ini"), folder.filePath("new.bin"));
+    window.dialogs.choiceAnswers << choice;
+    QSignalSpy finished(window.keeping.get(), &UpdateKeepingSettings::finished);
+    window.form->Command2.click();
+    QVERIFY(finished.wait(90000));
+
+    QCOMPARE(window.dialogs.questions.size(), 1);
+    QVERIFY2(window.dialogs.questions[0].contains("differ from those of the device on") &&
+                 window.dialogs.questions[0].contains("in: Callsign, Pass."),
+             qPrintable(window.dialogs.questions[0]));
+    QVERIFY2(window.dialogs.questionDetails[0].contains(
+                 "Callsign: \"AB1CDE-7\" in the window, \"BB2BBB-7\" on the device"),
+             qPrintable(window.dialogs.questionDetails[0]));
+    // The device's own settings were backed up before the reset, whatever went back.
+    const QString ownBackup = window.data.filePath("backups/BB2BBB-7");
+    QCOMPARE(QDir(ownBackup).entryList(QDir::Files).size(), 1);
+    QCOMPARE(finished[0][0].value<KeptSettingsUpdate::Step>(), KeptSettingsUpdate::Step::None);
+    QCOMPARE(withoutWifi(readFile(folder.filePath("device.txt"))),
+             withoutWifi(choice == 0 ? own : clubSettings()));
+    QVERIFY(finished[0][1].toString().startsWith(
+        window.data.filePath(choice == 0 ? "backups/BB2BBB-7/" : "backups/AB1CDE-7/")));
+}
+
+// The device acknowledges the write but does not take one value: the read after the
+// write-back finds it, and the step names the field instead of saying all is back.
+void TestKeptSettingsUpdate::aValueTheDeviceDidNotTakeIsNamed()
+{
+    QTemporaryDir folder;
+    SimulatorProcess sim(folder);
+    QVERIFY(writeFile(folder.filePath("device.txt"), clubSettings()));
+    QVERIFY(sim.start({"--settings", folder.filePath("device.txt"), "--start-time", "1500",
+                       "--ignore", "AT+PASS"}));
+    QVERIFY(writeFile(folder.filePath("club.ini"), clubSetupFile()));
+    QVERIFY(writeFile(folder.filePath("new.bin"), randomBytes(5000, 22)));
+
+    Window window(folder, sim.ptyPath());
+    window.prepare(folder.filePath("club.ini"), folder.filePath("new.bin"));
+    window.dialogs.confirmAnswers << true;
+    QSignalSpy finished(window.keeping.get(), &UpdateKeepingSettings::finished);
+    window.form->Command2.click();
+    QVERIFY(finished.wait(90000));
+
+    QCOMPARE(finished[0][0].value<KeptSettingsUpdate::Step>(), KeptSettingsUpdate::Step::Restore);
+    const QString log = window.form->Text29.text();
+    QVERIFY2(log.contains("step 4 of 4 (writing the settings back) failed: read back, the "
+                          "device holds other values for: Pass."),
+             qPrintable(log));
+    QVERIFY(!log.contains("The kept settings are back on the device"));
+}
+
+// The window is closed while the settings wait for a device that does not come back: the
+// user is asked once, with the backup named; then the program ends within two seconds,
+// without spinning through the waits that were under way.
+void TestKeptSettingsUpdate::closingTheWindowDuringTheWaitEndsTheProgram()
+{
+    QTemporaryDir folder;
+    SimulatorProcess sim(folder);
+    QVERIFY(writeFile(folder.filePath("device.txt"), clubSettings()));
+    // Deaf for ten minutes once it has the image.
+    QVERIFY(sim.start({"--settings", folder.filePath("device.txt"), "--start-time", "600000"}));
+    QVERIFY(writeFile(folder.filePath("club.ini"), clubSetupFile()));
+    QVERIFY(writeFile(folder.filePath("new.bin"), randomBytes(5000, 23)));
+
+    Window window(folder, sim.ptyPath());
+    MainWindow view(*window.form);
+    view.show();
+    window.prepare(folder.filePath("club.ini"), folder.filePath("new.bin"));
+    window.dialogs.confirmAnswers << true << true; // keep the settings; close and stop
+    QGuiApplication::setQuitOnLastWindowClosed(true);
+
+    QElapsedTimer closing;
+    qint64 cpuAtClose = 0;
+    bool closed = false;
+    connect(&window.form->Text29, &Control::changed, this, [&] {
+        if (closing.isValid() || !window.form->Text29.text().contains("Waiting up to"))
+            return;
+        closing.start();
+        // A second into the wait (a read of the deaf device under way), the window closes.
+        QTimer::singleShot(1000, this, [&] {
+            closing.restart();
+            cpuAtClose = cpuTimeMs();
+            closed = view.close();
+        });
+    });
+    QTimer::singleShot(0, this, [&] { window.form->Command2.click(); });
+    // A watchdog: the program must end on its own long before this.
+    QTimer::singleShot(120000, qApp, [] { QCoreApplication::exit(3); });
+    const int status = QCoreApplication::exec();
+
+    QCOMPARE(status, 0);
+    QVERIFY(closed);
+    const qint64 elapsed = closing.elapsed();
+    const qint64 cpu = cpuTimeMs() - cpuAtClose;
+    QVERIFY2(elapsed < 2000, QByteArray::number(elapsed));
+    QVERIFY2(cpu * 20 < std::max<qint64>(elapsed, 200), QByteArray::number(cpu));
+    QCOMPARE(window.dialogs.questions.size(), 2);
+    QCOMPARE(window.dialogs.questions[1],
+             QString("The kept settings are not back on the device yet. Close the window and "
+                     "stop waiting for it?"));
+    QVERIFY2(window.dialogs.questionDetails[1].contains("The settings are kept in \"" +
+                                                        window.data.filePath("backups/AB1CDE-7/")),
+             qPrintable(window.dialogs.questionDetails[1]));
+}
+
+QTEST_MAIN(TestKeptSettingsUpdate)
 #include "tst_keptsettingsupdate.moc"

@@ -63,30 +63,51 @@ void TestCliDiff::twoFiles()
 void TestCliDiff::againstTheDevice_data()
 {
     QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QByteArray>("device");
+    QTest::addColumn<QStringList>("faults");
     QTest::addColumn<int>("exitCode");
     QTest::addColumn<QByteArray>("out");
-    QTest::newRow("equal") << clubSetupFile() << 0 << QByteArray();
+    const QByteArray club = clubSettings();
+    QTest::newRow("equal") << clubSetupFile() << club << QStringList() << 0 << QByteArray();
     QTest::newRow("different") << changed(clubSetupFile(), "COMMENT TEXT:Club gate, 2m",
                                           "COMMENT TEXT:Home")
-                               << 1 << QByteArray("Status: \"Home\" -> \"Club gate, 2m\"\n");
+                               << club << QStringList() << 1
+                               << QByteArray("Status: \"Home\" -> \"Club gate, 2m\"\n");
+    // The window has no list item for path 7: the device's line is compared as it stands.
+    QTest::newRow("a code the window does not know")
+        << clubSetupFile() << changed(club, "path=2", "path=7") << QStringList() << 1
+        << QByteArray("Path: \"2\" -> \"7\"\n");
+    // "Load file" leaves the last of two lines in the field, and the write sends that.
+    QTest::newRow("the last of two lines of a key")
+        << changed(clubSetupFile(), "PASS:23456\r\n", "PASS:11111\r\nPASS:23456\r\n") << club
+        << QStringList() << 0 << QByteArray();
+    QTest::newRow("a line lost on the way")
+        << clubSetupFile() << club << QStringList{"--omit-line", "FILTER:"} << 1
+        << QByteArray("Filter: \"r/51/0/50\" -> (missing)\n");
 }
 
 void TestCliDiff::againstTheDevice()
 {
     QFETCH(QByteArray, file);
+    QFETCH(QByteArray, device);
+    QFETCH(QStringList, faults);
     QFETCH(int, exitCode);
     QFETCH(QByteArray, out);
     QTemporaryDir folder;
     SimulatorProcess sim(folder);
-    QVERIFY(writeFile(folder.filePath("device.txt"), clubSettings()));
-    QVERIFY(sim.start({"--settings", folder.filePath("device.txt")}));
+    QVERIFY(writeFile(folder.filePath("device.txt"), device));
+    QVERIFY(sim.start(QStringList{"--settings", folder.filePath("device.txt")} + faults));
     QVERIFY(writeFile(folder.filePath("club.ini"), file));
 
     const CliRun run = CliRun::run({"diff", folder.filePath("club.ini"), "--port", sim.ptyPath()});
     QVERIFY2(run.exitCode == exitCode, run.err.constData());
     QCOMPARE(run.out, out);
+    if (!faults.isEmpty())
+        QVERIFY2(run.err.contains("not every setting came from the device on " +
+                                  sim.ptyPath().toUtf8() + "; missing: Filter"),
+                 run.err.constData());
     // Nothing was written to the device.
-    QCOMPARE(readFile(folder.filePath("device.txt")), clubSettings());
+    QCOMPARE(readFile(folder.filePath("device.txt")), device);
 }
 
 void TestCliDiff::aReadIsBackedUpOnce()

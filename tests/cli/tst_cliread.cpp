@@ -4,6 +4,7 @@
 #include "clirun.h"
 #include "simulatorprocess.h"
 
+#include <QDir>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
@@ -18,6 +19,7 @@ private slots:
     void readsJson();
     void portSettingsAsTheWindowKeepsThem();
     void silentDevice();
+    void aLostLineFailsTheReadAndKeepsNoBackup();
     void readThenWriteRoundTrips();
 };
 
@@ -118,6 +120,22 @@ void TestCliRead::silentDevice()
     QVERIFY2(run.err.contains("the device on " + sim.ptyPath().toLocal8Bit() + " did not answer"),
              run.err.constData());
     QCOMPARE(sim.logCount("host> AT+READ#"), 20);
+}
+
+void TestCliRead::aLostLineFailsTheReadAndKeepsNoBackup()
+{
+    QTemporaryDir folder;
+    SimulatorProcess sim(folder);
+    QVERIFY(writeFile(folder.filePath("device.txt"), "callsign=LOST1\nssid=3\n"));
+    QVERIFY(sim.start({"--settings", folder.filePath("device.txt"), "--omit-line", "PASS:"}));
+    const CliRun run = CliRun::run({"read", "--port", sim.ptyPath()});
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY(run.out.isEmpty());
+    QVERIFY2(run.err.contains("not every setting came from the device on " +
+                              sim.ptyPath().toLocal8Bit() + "; missing: Pass"),
+             run.err.constData());
+    // Settings kept from it would put an empty passcode back on the device.
+    QVERIFY(!QDir(CliRun::dataHome() + "/ks936-config/backups/LOST1-3").exists());
 }
 
 void TestCliRead::readThenWriteRoundTrips()

@@ -1,6 +1,7 @@
 // "Open ROM", "update" with its reset and loader waits, and the block transfer driven by
 // the loader's replies, all on the virtual clock.
 
+#include "devicelink.h"
 #include "firmware/firmwareimage.h"
 #include "firmware/firmwareupdate.h"
 #include "formfixture.h"
@@ -153,6 +154,10 @@ private slots:
     void everyEndPutsTheControlsBack();
     void portButtonsWaitForTheUpdate_data();
     void portButtonsWaitForTheUpdate();
+    void updateWaitsForThePortButtons_data();
+    void updateWaitsForThePortButtons();
+    void aRefusedPressIsNoEndOfTheUpdate();
+    void aCancelThatCrossesTheLoadersReplyIsACancel();
     void portFailuresDuringStart_data();
     void portFailuresDuringStart();
 
@@ -670,6 +675,131 @@ void TestFirmwareUpdate::portButtonsWaitForTheUpdate()
     QCOMPARE(form.Command6.caption(), QStringLiteral("Read data"));
 }
 
+void TestFirmwareUpdate::updateWaitsForThePortButtons_data()
+{
+    using O = Outcome::Operation;
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<int>("pressAtMs");
+    QTest::addColumn<Outcome::Operation>("operation");
+    QTest::newRow("Read data, before its port opens") << "Command6" << 50 << O::Read;
+    QTest::newRow("Read data, waiting for the device") << "Command6" << 1500 << O::Read;
+    QTest::newRow("Write data") << "Command7" << 900 << O::Write;
+    QTest::newRow("Apply") << "Command8" << 150 << O::Wifi;
+    QTest::newRow("restart") << "Command9" << 300 << O::Restart;
+}
+
+// An update started while another operation holds the port would close it under that
+// operation: a write cut short leaves the device half configured. The press is refused
+// instead, and the operation ends as it would have.
+void TestFirmwareUpdate::updateWaitsForThePortButtons()
+{
+    QFETCH(QString, button);
+    QFETCH(int, pressAtMs);
+    QFETCH(Outcome::Operation, operation);
+    FormFixture fx;
+    Form1 &form = createWithPort(fx);
+    loadImage(fx, 20000);
+    DeviceOptions device;
+    device.pacing = false;
+    DeviceLink link(fx.loop, fx.line, device);
+    form.Command0.click(); // the defaults, and "Write data" enabled
+    QList<Outcome> outcomes;
+    QObject::connect(&form, &Form1::operationFinished, &form,
+                     [&](const Outcome &outcome) { outcomes << outcome; });
+    bool portOpenAfterPress = false;
+    fx.loop.at(pressAtMs, [&] {
+        const bool openBefore = form.MSComm1.PortOpen();
+        form.Command2.click();
+        portOpenAfterPress = form.MSComm1.PortOpen() == openBefore;
+    });
+    CommandButton *pressed = nullptr;
+    for (CommandButton *command : {&form.Command6, &form.Command7, &form.Command8, &form.Command9})
+        if (command->name() == button)
+            pressed = command;
+
+    pressed->click();
+    fx.loop.advanceBy(2000);
+
+    QVERIFY(portOpenAfterPress);
+    QCOMPARE(fx.dialogs.messages, QStringList{"Port is use or no"});
+    QVERIFY2(fx.dialogs.details.first().contains("is using the port"),
+             qPrintable(fx.dialogs.details.first()));
+    QCOMPARE(outcomes.size(), 2);
+    QCOMPARE(outcomes[0].operation, Outcome::Operation::Update);
+    QCOMPARE(outcomes[0].result, Outcome::Result::Refused);
+    QCOMPARE(outcomes[1].operation, operation);
+    QCOMPARE(outcomes[1].result, Outcome::Result::Success);
+    QVERIFY(!form.updateUnderWay());
+    for (const FakeSerialLine::Write &write : fx.line.writes())
+        QVERIFY(!write.bytes.contains("AT+RESET#"));
+}
+
+// Once the loader has the header, a press of "update" is refused and the update goes on;
+// the refusal is no end of it, so whoever waits for the update's end (the settings kept
+// through it) still meets that end.
+void TestFirmwareUpdate::aRefusedPressIsNoEndOfTheUpdate()
+{
+    FormFixture fx;
+    Form1 &form = createWithPort(fx);
+    loadImage(fx, 20000); // 10 blocks
+    int probes = 0;
+    // The loader takes its time over the header: the press falls into the header-sent phase.
+    QObject::connect(&fx.line, &FakeSerialLine::hostWrote, &fx.line, [&](const QByteArray &b) {
+        if (b == "AT+RESET#\r\n")
+            fx.line.deliverAfter(10, "eeram reset\r\n");
+        else if (b == probeBytes && ++probes == 2)
+            fx.line.deliverAfter(10, QByteArray::fromHex("E5"));
+        else if (b.size() == 5 && b.startsWith(char(0x5E)))
+            fx.line.deliverAfter(2000, QByteArray::fromHex("C5"));
+        else if (b.size() == 2049)
+            fx.line.deliverAfter(10, QByteArray::fromHex("C5"));
+    });
+    QList<Outcome> outcomes;
+    QObject::connect(&form, &Form1::operationFinished, &form,
+                     [&](const Outcome &outcome) { outcomes << outcome; });
+    form.Command2.click();
+    const std::int64_t loaderWaitAt = fx.loop.nowMs();
+    // The header went out after the second probe; the third tick found the loader ready.
+    fx.loop.advanceTo(loaderWaitAt + 3500);
+    QCOMPARE(form.firmware().phase(), FirmwareUpdate::Phase::HeaderSent);
+
+    form.Command2.click();
+    QCOMPARE(
+        fx.dialogs.messages,
+        QStringList{"An update is running: the device can do nothing else until it has ended."});
+    QVERIFY(outcomes.isEmpty());
+
+    fx.loop.advanceBy(20000);
+    QCOMPARE(outcomes.size(), 1);
+    QCOMPARE(outcomes[0].result, Outcome::Result::Success);
+    QCOMPARE(outcomes[0].blocksSent, 10);
+}
+
+// A press that cancels the loader wait closes the port; a ready byte that arrived just
+// before is answered by nothing, and the wait ends as cancelled, not as a header that
+// could not be sent.
+void TestFirmwareUpdate::aCancelThatCrossesTheLoadersReplyIsACancel()
+{
+    FormFixture fx;
+    Form1 &form = createWithPort(fx);
+    loadImage(fx, 5000);
+    scriptDevice(fx, 0);
+    QList<Outcome> outcomes;
+    QObject::connect(&form, &Form1::operationFinished, &form,
+                     [&](const Outcome &outcome) { outcomes << outcome; });
+    form.Command2.click();
+    const std::int64_t loaderWaitAt = fx.loop.nowMs();
+    fx.loop.advanceTo(loaderWaitAt + 2005);
+    fx.line.deliver(QByteArray::fromHex("E5")); // in the record, not yet answered
+    form.Command2.click();
+    fx.loop.advanceBy(10000);
+
+    QCOMPARE(outcomes.size(), 1);
+    QCOMPARE(outcomes[0].result, Outcome::Result::Cancelled);
+    QVERIFY(fx.dialogs.messages.isEmpty());
+    QCOMPARE(countOf(wireLog(fx.line, {}), "header"), 0);
+}
+
 // ---- update start and the loader wait -------------------------------------------
 
 void TestFirmwareUpdate::updateRefusesShortImage_data()
@@ -1129,17 +1259,21 @@ void TestFirmwareUpdate::closingDuringTheTransferAsks()
     QFETCH(bool, close);
     FormFixture fx;
     Form1 &form = createWithPort(fx);
-    QVERIFY(form.Form_QueryUnload());
-    const QByteArray file = loaderSession(fx, 15000); // 8 blocks
-    QVERIFY(form.Form_QueryUnload()); // the loader has not answered: nothing is sent yet
+    QVERIFY(form.Form_QueryUnload()); // no update: nothing to ask
     QVERIFY(fx.dialogs.questions.isEmpty());
+    const QByteArray file = loaderSession(fx, 15000); // 8 blocks
+    // The loader has not answered, but the reset has erased the device's settings.
+    QVERIFY(!form.Form_QueryUnload());
+    QCOMPARE(fx.dialogs.questions,
+             QStringList{"A firmware update is running. Close the window and stop it?"});
+    QVERIFY(fx.dialogs.questionDetails.last().contains("erase"));
 
     reply(fx, QByteArray::fromHex("E5"));
     reply(fx, QByteArray::fromHex("C5"));
     fx.dialogs.confirmAnswers.enqueue(close);
     QCOMPARE(form.Form_QueryUnload(), close);
-    QCOMPARE(fx.dialogs.questions,
-             QStringList{"A firmware update is running. Close the window and stop it?"});
+    QCOMPARE(fx.dialogs.questions.size(), 2);
+    QVERIFY(fx.dialogs.questionDetails.last().contains("part of the new image"));
 
     if (close) {
         form.Form_Unload();
@@ -1155,7 +1289,7 @@ void TestFirmwareUpdate::closingDuringTheTransferAsks()
     QCOMPARE(wireLog(fx.line, file).last(), QStringLiteral("block 7"));
     QCOMPARE(form.Label2.caption(), QStringLiteral("update complete update step:100%"));
     QVERIFY(form.Form_QueryUnload());
-    QCOMPARE(fx.dialogs.questions.size(), 1);
+    QCOMPARE(fx.dialogs.questions.size(), 2);
 }
 
 QTEST_GUILESS_MAIN(TestFirmwareUpdate)

@@ -20,6 +20,8 @@ private slots:
     void portNameThatIsNotCom();
     void applyDuringReadCancelsIt();
     void deviceGoneDuringConnectEndsAtOnce();
+    void aReadLackingASettingSaysWhich_data();
+    void aReadLackingASettingSaysWhich();
 };
 
 void TestReadOperation::promptDeviceFillsTheWindow()
@@ -193,6 +195,58 @@ void TestReadOperation::deviceGoneDuringConnectEndsAtOnce()
                        "on COM1 (/dev/ttyUSB0) was lost: the device hung up.\r\n"));
     QCOMPARE(fx.writesOf("SETUP#").size(), 3);
     QVERIFY(!fx.line.isOpen());
+}
+
+void TestReadOperation::aReadLackingASettingSaysWhich_data()
+{
+    QTest::addColumn<QByteArrayList>("omitted");
+    QTest::addColumn<QByteArray>("address");
+    QTest::addColumn<QStringList>("missing");
+    const QByteArray address = "192,168,1,99";
+    QTest::newRow("every line") << QByteArrayList() << address << QStringList();
+    QTest::newRow("no version line") << QByteArrayList{"VER:"} << address << QStringList();
+    QTest::newRow("passcode lost") << QByteArrayList{"PASS:"} << address << QStringList{"Pass"};
+    QTest::newRow("two lost") << QByteArrayList{"FILTER:", "PASS:"} << address
+                              << QStringList{"Pass", "Filter"};
+    // The dispatcher cannot cut it into the four boxes: the boxes hold nothing from it.
+    QTest::newRow("address it cannot take")
+        << QByteArrayList() << QByteArray("192.168.1.99") << QStringList{"IP"};
+}
+
+// "READ END" after a line was lost: the read still says "read ok", as it always has, but
+// ends incomplete, naming each setting that did not come.
+void TestReadOperation::aReadLackingASettingSaysWhich()
+{
+    QFETCH(QByteArrayList, omitted);
+    QFETCH(QByteArray, address);
+    QFETCH(QStringList, missing);
+    OperationFixture fx;
+    DeviceOptions options;
+    options.faults.omittedLines = omitted;
+    options.settings.address = address;
+    DeviceLink link(fx.loop, fx.line, options);
+    QList<Outcome> outcomes;
+    connect(fx.form.get(), &Form1::operationFinished, this,
+            [&](const Outcome &outcome) { outcomes << outcome; });
+
+    fx.form->Command6.click();
+
+    QCOMPARE(outcomes.size(), 1);
+    const QString log = fx.form->Text29.text();
+    QVERIFY2(log.startsWith("Connection OK\r\nReading 1/20Times......\r\nread ok"),
+             qPrintable(log));
+    QCOMPARE(outcomes[0].leftOut, missing);
+    if (missing.isEmpty()) {
+        QCOMPARE(outcomes[0].result, Outcome::Result::Success);
+        QVERIFY(log.endsWith("read ok"));
+    } else {
+        QCOMPARE(outcomes[0].result, Outcome::Result::Incomplete);
+        QVERIFY2(log.contains("Not every setting came from the device; missing: " +
+                              missing.join(", ") + "."),
+                 qPrintable(log));
+    }
+    QCOMPARE(fx.form->Command6.caption(), QStringLiteral("read data"));
+    QVERIFY(fx.form->Command7.isEnabled());
 }
 
 QTEST_GUILESS_MAIN(TestReadOperation)

@@ -17,6 +17,8 @@ public:
     QStringList details; // one entry per message, empty when it had none
     QStringList questions;
     QQueue<bool> confirmAnswers; // an empty queue answers No
+    QQueue<int> choiceAnswers;   // an empty queue cancels
+    QStringList questionDetails; // one entry per question
     QVector<FileDialogRequest> fileRequests;
     QQueue<QString> fileAnswers;
     // Runs while a message box is "open" (a click inside the box's own event loop).
@@ -31,10 +33,17 @@ public:
         if (onMessage)
             onMessage(text);
     }
-    bool confirm(const QString &text, const QString &) override
+    bool confirm(const QString &text, const QString &questionDetail) override
     {
         questions << text;
+        questionDetails << questionDetail;
         return !confirmAnswers.isEmpty() && confirmAnswers.dequeue();
+    }
+    int choose(const QString &text, const QString &questionDetail, const QStringList &) override
+    {
+        questions << text;
+        questionDetails << questionDetail;
+        return choiceAnswers.isEmpty() ? -1 : choiceAnswers.dequeue();
     }
     QString chooseFile(const FileDialogRequest &request) override
     {

@@ -185,7 +185,13 @@ void DeviceModel::handleLine(const QByteArray &line)
         return;
     }
     if (line == "AT+READ#") {
-        answerLines(m_settings.readAnswer());
+        QList<QByteArray> answer = m_settings.readAnswer();
+        answer.removeIf([this](const QByteArray &sent) {
+            return std::any_of(m_options.faults.omittedLines.cbegin(),
+                               m_options.faults.omittedLines.cend(),
+                               [&](const QByteArray &start) { return sent.startsWith(start); });
+        });
+        answerLines(answer);
         return;
     }
     if (line == "AT+RESET#") {

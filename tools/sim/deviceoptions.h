@@ -14,6 +14,8 @@ struct DeviceFaults
 {
     // Commands the device never hears: not acted on, not answered.
     QList<QByteArray> ignored;
+    // Lines the read's answer leaves out, by their start ("PASS:"): lost on the way.
+    QList<QByteArray> omittedLines;
     // Command -> the first try that is heard (3: the first two tries are lost).
     QMap<QByteArray, int> answerFrom;
     // A 0x00 byte goes out just before every loader reply.

@@ -68,6 +68,10 @@ struct Switches
                                    "Fault: hear CMD only from its K-th try on (the first K-1 "
                                    "tries are lost). May be repeated.",
                                    "CMD:K"};
+    QCommandLineOption omitLine{"omit-line",
+                                "Fault: leave the line that begins with KEY (PASS:, FILTER:, ...) "
+                                "out of the answer to a read. May be repeated.",
+                                "KEY"};
     QCommandLineOption strayByte{"stray-byte",
                                  "Fault: send a 0x00 byte before every loader reply."};
     QCommandLineOption refuseBlock{"refuse-block",
@@ -106,11 +110,11 @@ struct Switches
 
     QList<QCommandLineOption> all() const
     {
-        return {help,        version,      link,          log,          quiet,
-                settings,    imageOut,     registerPort,  replyDelay,   noPacing,
-                flashTime,   bootTime,     loaderWindow,  startTime,    ignore,       answerAfter,
-                strayByte,   refuseBlock,  stallAfter,    hangUpBytes,  hangUpBlocks,
-                hangUpLines, garbageEvery, garbageLength, garbageBurst, garbageSeed};
+        return {help,          version,      link,        log,          quiet,       settings,
+                imageOut,      registerPort, replyDelay,  noPacing,     flashTime,   bootTime,
+                loaderWindow,  startTime,    ignore,      answerAfter,  omitLine,    strayByte,
+                refuseBlock,   stallAfter,   hangUpBytes, hangUpBlocks, hangUpLines, garbageEvery,
+                garbageLength, garbageBurst, garbageSeed};
     }
 };
 
@@ -231,6 +235,8 @@ SimCommandLine::Outcome SimCommandLine::parse(const QStringList &arguments)
 
     for (const QString &command : parser.values(switches.ignore))
         faults.ignored.append(command.toLatin1());
+    for (const QString &key : parser.values(switches.omitLine))
+        faults.omittedLines.append(key.toLatin1());
     for (const QString &entry : parser.values(switches.answerAfter)) {
         const int colon = entry.lastIndexOf(QLatin1Char(':'));
         bool ok = false;
