@@ -26,7 +26,7 @@ cmake --build build-sanitize -j"$jobs"
 if [ "$(id -u)" -eq 0 ]; then
     as_user=$(mktemp -d)
     chmod 755 "$as_user"
-    for test in tst_startup tst_portopenfailure tst_portcheck tst_inifile; do
+    for test in tst_startup tst_portopenfailure tst_portcheck tst_inifile tst_wholefile; do
         cp "build/tests/$test" "$as_user/"
         echo "$test as the user nobody"
         (cd "$as_user" && setpriv --reuid=nobody --regid=nogroup --clear-groups \

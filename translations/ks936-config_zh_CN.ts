@@ -2125,4 +2125,19 @@ sudo usermod -aG %1 %2</translation>
         <translation>窗口中的</translation>
     </message>
 </context>
+<context>
+    <name>WholeFile</name>
+    <message>
+        <source>it is a symbolic link that another user made in the shared folder &quot;%1&quot;, so it is not followed</source>
+        <translation>它是另一个用户在共享文件夹 &quot;%1&quot; 中创建的符号链接，因此不会跟随它</translation>
+    </message>
+    <message>
+        <source>what it holds now is not what was written (%1 bytes of %2)</source>
+        <translation>现在的内容与写入的不一致（%2 字节中的 %1 字节）</translation>
+    </message>
+    <message>
+        <source>Filename refers to a directory</source>
+        <translation>文件名指向一个文件夹</translation>
+    </message>
+</context>
 </TS>

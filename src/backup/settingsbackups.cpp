@@ -1,13 +1,14 @@
 #include "backup/settingsbackups.h"
 
+#include "files/wholefile.h"
 #include "setupfile/setupfileformat.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 #include <algorithm>
@@ -42,6 +43,10 @@ QList<NamedFile> filesIn(const QString &stationFolder)
             continue;
         NamedFile file;
         file.path = QDir(stationFolder).filePath(name);
+        // An empty file holds no settings (an earlier version could leave one on a full
+        // disk): it is no backup, and counts as none against the cap.
+        if (QFileInfo(file.path).size() == 0)
+            continue;
         file.time = QDateTime::fromString(match.captured(1), timeFormat);
         file.counter = match.captured(2).isEmpty() ? 1 : match.captured(2).toInt();
         files << file;
@@ -50,6 +55,31 @@ QList<NamedFile> filesIn(const QString &stationFolder)
         return a.time != b.time ? a.time < b.time : a.counter < b.counter;
     });
     return files;
+}
+
+// A folder name that every system can make: not one of the names Windows keeps for its
+// devices (CON, NUL, COM1, LPT1, ..., whatever follows a dot), not ending in a dot or a
+// space, and at most maxFolderName characters.
+QString safeFolderName(QString name)
+{
+    constexpr int maxFolderName = 64;
+    static const QRegularExpression reserved(
+        QStringLiteral("^(CON|PRN|AUX|NUL|COM[0-9]|LPT[0-9])(\\..*)?$"),
+        QRegularExpression::CaseInsensitiveOption);
+    if (reserved.match(name).hasMatch())
+        name.prepend(QLatin1Char('_'));
+    while (name.endsWith(QLatin1Char('.')) || name.endsWith(QLatin1Char(' ')))
+        name[name.size() - 1] = QLatin1Char('_');
+    if (name.size() > maxFolderName) {
+        // Cut, with a mark of the whole name so that two long names stay apart.
+        const QByteArray mark = QCryptographicHash::hash(name.toUtf8(), QCryptographicHash::Sha1)
+                                    .toHex()
+                                    .left(8)
+                                    .toUpper();
+        name = name.left(maxFolderName - mark.size() - 1) + QLatin1Char('~') +
+               QString::fromLatin1(mark);
+    }
+    return name;
 }
 
 QString callsignValue(const QStringList &lines)
@@ -87,7 +117,7 @@ QString SettingsBackups::stationName(const QString &callsignValue)
         return name;
     };
     const QString station = callsign.isEmpty() ? QStringLiteral("no-callsign") : safe(callsign);
-    return ssid.isEmpty() ? station : station + QLatin1Char('-') + safe(ssid);
+    return safeFolderName(ssid.isEmpty() ? station : station + QLatin1Char('-') + safe(ssid));
 }
 
 SettingsBackups::Kept SettingsBackups::keep(const QStringList &lines, const QDateTime &now) const
@@ -113,25 +143,34 @@ SettingsBackups::Kept SettingsBackups::keep(const QStringList &lines, const QDat
                 .arg(QDir::toNativeSeparators(stationFolder));
         return kept;
     }
-    const QString stem = now.toString(timeFormat);
+    // Names keep the order in which the files were written: with a clock set back behind
+    // the newest file, the new one takes the newest's time and follows it.
+    QDateTime named = now;
+    if (!existing.isEmpty() && existing.constLast().time > named)
+        named = existing.constLast().time;
+    const QString stem = named.toString(timeFormat);
     QString path = QDir(stationFolder).filePath(stem + QStringLiteral(".ini"));
     for (int n = 2; QFileInfo::exists(path); ++n)
         path = QDir(stationFolder).filePath(QStringLiteral("%1_%2.ini").arg(stem).arg(n));
 
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size() ||
-        !file.commit()) {
+    // A backup counts only once it reads back as it was meant.
+    WholeFile::Options options;
+    options.readBack = true;
+    QString reason;
+    if (!WholeFile::write(path, content, &reason, options)) {
         kept.reason = QCoreApplication::translate("SettingsBackups", "cannot write \"%1\": %2")
-                          .arg(QDir::toNativeSeparators(path), file.errorString());
+                          .arg(QDir::toNativeSeparators(path), reason);
         return kept;
     }
     kept.result = Kept::Result::Written;
     kept.path = path;
 
-    // The new file is the newest: the oldest beyond the cap go.
+    // The oldest beyond the cap go; the file just written is the newest, and stays.
     const QList<NamedFile> all = filesIn(stationFolder);
-    for (int i = 0; i + maxPerStation < all.size(); ++i)
-        QFile::remove(all[i].path);
+    for (int i = 0; i + maxPerStation < all.size(); ++i) {
+        if (all[i].path != path)
+            QFile::remove(all[i].path);
+    }
     return kept;
 }
 

@@ -8,7 +8,10 @@
 // The settings of every successful read, kept as setup files: one folder per station
 // (callsign and SSID) under `<data folder>/backups`, one file per read, named by the
 // time it was kept. A read identical to the station's newest file adds none, and the
-// oldest files go once a station has more than `maxPerStation`.
+// oldest files go once a station has more than `maxPerStation`. A file counts only once
+// it reads back as written, so a full disk never leaves an empty backup that would
+// push out a real one. Names follow the order of writing: a clock set back behind the
+// newest file's time names the new file after it.
 class SettingsBackups
 {
 public:
@@ -42,7 +45,9 @@ public:
     Kept keep(const QStringList &lines, const QDateTime &now = QDateTime::currentDateTime()) const;
 
     // The station folder's name for the CALLSIGN line's value ("AB1CDE-7"): letters and
-    // digits, upper case, anything else "_"; no callsign at all gives "no-callsign".
+    // digits, upper case, anything else "_"; no callsign at all gives "no-callsign". A
+    // name Windows keeps for a device gets a "_" before it ("_CON"), and one longer than
+    // 64 characters is cut and ends in a mark of the whole ("~1A2B3C4D").
     static QString stationName(const QString &callsignValue);
 
     struct Entry

@@ -11,6 +11,7 @@
 #include "setupfile/setupfileformat.h"
 #include "setupfile/setupfilestorage.h"
 #include "setupfile/shownsettings.h"
+#include "text/visibletext.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -57,6 +58,7 @@ private:
     Form1 m_form;
 };
 
+// A finding quotes the file's values: what they hold is shown, never obeyed.
 QString findingLine(const Form1 &form, const Aprs::Finding &finding)
 {
     QString line = QStringLiteral("%1: %2: %3")
@@ -64,7 +66,7 @@ QString findingLine(const Form1 &form, const Aprs::Finding &finding)
                             Aprs::severityName(finding.severity), finding.text);
     if (!finding.suggestion.isEmpty())
         line += QStringLiteral(" (suggested: \"%1\")").arg(finding.suggestion);
-    return line + QLatin1Char('\n');
+    return VisibleText::of(line) + QLatin1Char('\n');
 }
 
 // The findings one a line on standard output; false, with a message, when it cannot be

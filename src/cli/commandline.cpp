@@ -17,16 +17,19 @@ struct Switches
     QCommandLineOption strict{"strict"};
     QCommandLineOption ssid{"ssid", QString(), "S"};
     QCommandLineOption password{"pass", QString(), "PASSWORD"};
+    QCommandLineOption passwordFile{"pass-file", QString(), "FILE"};
     QCommandLineOption keepSettings{"keep-settings"};
     QCommandLineOption settingsFile{"settings-file", QString(), "FILE"};
     QCommandLineOption bootWait{"boot-wait", QString(), "SECONDS"};
     QCommandLineOption verbose{{"v", "verbose"}};
     QCommandLineOption trace{"trace", QString(), "FILE"};
+    QCommandLineOption traceSecrets{"trace-secrets"};
 
     QList<QCommandLineOption> all() const
     {
-        return {help,     version,      port,         output,   json,    strict, ssid,
-                password, keepSettings, settingsFile, bootWait, verbose, trace};
+        return {help,         version,  port,     output,       json,
+                strict,       ssid,     password, passwordFile, keepSettings,
+                settingsFile, bootWait, verbose,  trace,        traceSecrets};
     }
 };
 
@@ -123,6 +126,7 @@ CliCommandLine::Outcome CliCommandLine::parse(const QStringList &arguments)
         {switches.strict, request.command == C::Write},
         {switches.ssid, request.command == C::Wifi},
         {switches.password, request.command == C::Wifi},
+        {switches.passwordFile, request.command == C::Wifi},
         {switches.keepSettings, request.command == C::Flash},
         {switches.settingsFile, request.command == C::Flash},
         {switches.bootWait, request.command == C::Flash},
@@ -153,12 +157,26 @@ CliCommandLine::Outcome CliCommandLine::parse(const QStringList &arguments)
     request.trace = parser.value(switches.trace);
     if (parser.isSet(switches.trace) && request.trace.isEmpty())
         return fail(QStringLiteral("--trace needs a file name"));
+    request.traceSecrets = parser.isSet(switches.traceSecrets);
+    if (request.traceSecrets && !parser.isSet(switches.trace))
+        return fail(QStringLiteral("--trace-secrets goes with --trace"));
 
     if (request.command == C::Wifi) {
-        if (!parser.isSet(switches.ssid) || !parser.isSet(switches.password))
-            return fail(QStringLiteral("wifi needs --ssid and --pass"));
+        if (!parser.isSet(switches.ssid))
+            return fail(QStringLiteral("wifi needs --ssid"));
         request.ssid = parser.value(switches.ssid);
-        request.password = parser.value(switches.password);
+        if (parser.isSet(switches.password) && parser.isSet(switches.passwordFile))
+            return fail(QStringLiteral("wifi takes the password from --pass or from --pass-file, "
+                                       "not from both"));
+        using Source = CliRequest::PasswordSource;
+        if (parser.isSet(switches.passwordFile)) {
+            request.passwordSource = Source::File;
+            request.passwordFile = parser.value(switches.passwordFile);
+        } else if (parser.isSet(switches.password) &&
+                   parser.value(switches.password) != QLatin1String("-")) {
+            request.passwordSource = Source::Argument;
+            request.password = parser.value(switches.password);
+        }
     }
 
     request.keepSettings = parser.isSet(switches.keepSettings);
@@ -205,9 +223,11 @@ QString CliCommandLine::helpText()
         "                              acknowledges with \"freq save\". A value holding a\n"
         "                              character beyond Latin-1 cannot be sent: its field\n"
         "                              and the character are named, and the status is 1.\n"
-        "  wifi --ssid S --pass PASSWORD --port P\n"
+        "  wifi --ssid S [--pass-file FILE | --pass PASSWORD|-] --port P\n"
         "                              \"Apply\": sends the WiFi name and password; the device\n"
-        "                              restarts once it has acknowledged them.\n"
+        "                              restarts once it has acknowledged them. The password\n"
+        "                              is the first line of standard input (asked for on a\n"
+        "                              terminal, not shown as typed) or of FILE.\n"
         "  restart --port P            \"restart\": tells the device to restart. The device\n"
         "                              does not answer it: success means the commands went\n"
         "                              out.\n"
@@ -246,7 +266,10 @@ QString CliCommandLine::helpText()
         "                              COMn), or a device path such as /dev/ttyUSB0 or\n"
         "                              /dev/serial/by-id/....\n"
         "  -o, --output FILE           read: write to FILE instead of standard output. An\n"
-        "                              existing FILE is replaced.\n"
+        "                              existing FILE is replaced whole once the new one is\n"
+        "                              on the disk, or left as it was; a device or FIFO is\n"
+        "                              written into. A symbolic link that another user left\n"
+        "                              in a shared folder such as /tmp is not followed.\n"
         "  --json                      read: print the fields as a JSON object instead of a\n"
         "                              setup file, with a member \"findings\": what the APRS\n"
         "                              checks find, each an object with \"field\" (the\n"
@@ -259,7 +282,11 @@ QString CliCommandLine::helpText()
         "                              the status is 1. Notes do not stop the write.\n"
         "  --ssid S                    wifi: the network name (at most 20 characters, no\n"
         "                              comma).\n"
-        "  --pass PASSWORD             wifi: the network password (at most 20 characters).\n"
+        "  --pass-file FILE            wifi: the network password (at most 20 characters) is\n"
+        "                              the first line of FILE.\n"
+        "  --pass PASSWORD             wifi: the network password on the command line, where\n"
+        "                              every user of this computer can read it in the process\n"
+        "                              list (a warning says so). \"--pass -\": standard input.\n"
         "  --keep-settings             flash: the update's reset erases the device's settings.\n"
         "                              With this option the settings are read into a setup\n"
         "                              file first (kept, and its path printed), the image is\n"
@@ -281,12 +308,17 @@ QString CliCommandLine::helpText()
         "                              ends (text lines as text with control characters\n"
         "                              shown, loader frames as hex with their block number,\n"
         "                              noise collapsed), with a header naming the program,\n"
-        "                              the port and the time. An existing FILE is replaced.\n"
+        "                              the port and the time. The WiFi password shows as\n"
+        "                              <hidden>; the APRS-IS passcode stays. An existing FILE\n"
+        "                              is replaced whole once the log is written, a device or\n"
+        "                              FIFO written into.\n"
+        "  --trace-secrets             With --trace: keep the WiFi password in the log.\n"
         "  -h, --help                  Show this help and exit.\n"
         "  --version                   Show the version and exit.\n"
         "\n"
         "Data goes to standard output; messages, the window's message boxes and progress go\n"
-        "to standard error. Progress is a bar on a terminal and plain lines otherwise.\n"
+        "to standard error. Progress is a bar on a terminal and plain lines otherwise. Text\n"
+        "from a device or a file shows its control characters by name (<ESC>).\n"
         "\n"
         "Exit status:\n"
         "  0  success\n"

@@ -31,12 +31,23 @@ struct CliRequest
     bool json = false;   // read: the fields as a JSON object instead of a setup file
     bool strict = false; // write: refuse a file whose settings have APRS warnings
     QString ssid;        // wifi
-    QString password;    // wifi
+    // wifi: where the password comes from. On the command line (--pass) every local
+    // user can read it in the process list; a file or standard input keeps it private.
+    enum class PasswordSource
+    {
+        StandardInput, // no --pass, or --pass -
+        File,          // --pass-file
+        Argument,      // --pass PASSWORD
+    };
+    PasswordSource passwordSource = PasswordSource::StandardInput;
+    QString password;     // --pass PASSWORD
+    QString passwordFile; // --pass-file FILE
     bool keepSettings = false;
     QString settingsFile; // flash --keep-settings: where the settings are kept
     int bootWaitSeconds = 60;
-    bool verbose = false; // the window's status log goes to standard error too
-    QString trace;        // any command: where the log of the line's traffic goes
+    bool verbose = false;      // the window's status log goes to standard error too
+    QString trace;             // any command: where the log of the line's traffic goes
+    bool traceSecrets = false; // the trace keeps the WiFi password instead of <hidden>
     // Where the command's session records the line's traffic while --trace runs it.
     TrafficRecorder *traffic = nullptr;
 };

@@ -16,9 +16,11 @@
 #include "setupfile/setupfileformat.h"
 #include "setupfile/setupfilestorage.h"
 #include "setupfile/shownsettings.h"
+#include "text/visibletext.h"
 
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QTemporaryDir>
@@ -44,7 +46,7 @@ bool portOpens(DeviceSession &session, const QString &command)
     Console::message(
         QStringLiteral("%1: the port cannot be opened: %2").arg(command, lines.value(0)));
     for (int i = 1; i < lines.size(); ++i)
-        Console::progress(QStringLiteral("  %1\n").arg(lines[i].trimmed()));
+        Console::progress(QStringLiteral("  %1\n").arg(VisibleText::of(lines[i].trimmed())));
     return false;
 }
 
@@ -172,8 +174,11 @@ ExitStatus listPorts()
             if (port.path == device)
                 description = port.description;
         }
+        // The description is the adapter's own text.
         Console::writeData(
-            (QStringList{name, device, description}.join(QLatin1Char('\t')) + QLatin1Char('\n'))
+            (QStringList{name, VisibleText::of(device), VisibleText::of(description)}.join(
+                 QLatin1Char('\t')) +
+             QLatin1Char('\n'))
                 .toLocal8Bit());
     }
     if (known.isEmpty())
@@ -269,8 +274,53 @@ QString wifiValueProblem(const QString &option, const QString &value, const Text
     return QString();
 }
 
+// The WiFi password from where the command line says, or false after saying why there
+// is none.
+bool wifiPassword(const CliRequest &request, QString *password)
+{
+    using Source = CliRequest::PasswordSource;
+    switch (request.passwordSource) {
+    case Source::Argument:
+        Console::message(QStringLiteral("wifi: warning: a password given with --pass can be read "
+                                        "by every user of this computer in the process list; "
+                                        "--pass-file FILE or standard input keep it private"));
+        *password = request.password;
+        return true;
+    case Source::File: {
+        QFile file(request.passwordFile);
+        if (!file.open(QIODevice::ReadOnly)) {
+            Console::message(
+                QStringLiteral("wifi: cannot read the password from \"%1\": %2")
+                    .arg(QDir::toNativeSeparators(request.passwordFile), file.errorString()));
+            return false;
+        }
+        // The first line, without its line end.
+        QByteArray line = file.read(4096);
+        line.truncate(line.indexOf('\n') < 0 ? line.size() : line.indexOf('\n'));
+        if (line.endsWith('\r'))
+            line.chop(1);
+        *password = QString::fromLocal8Bit(line);
+        return true;
+    }
+    case Source::StandardInput: {
+        QByteArray line;
+        if (!Console::readSecretLine(QStringLiteral("WiFi password: "), &line)) {
+            Console::message(QStringLiteral("wifi: standard input ended without a password: "
+                                            "give it there (one line), or with --pass-file FILE"));
+            return false;
+        }
+        *password = QString::fromLocal8Bit(line);
+        return true;
+    }
+    }
+    return false;
+}
+
 ExitStatus wifiCommand(const CliRequest &request)
 {
+    QString password;
+    if (!wifiPassword(request, &password))
+        return ExitStatus::UsageError;
     DeviceSession session(request.port, request.verbose, request.traffic);
     Form1 &form = session.form();
     QString problem = wifiValueProblem(QStringLiteral("--ssid"), request.ssid, form.Text34);
@@ -278,14 +328,17 @@ ExitStatus wifiCommand(const CliRequest &request)
         problem = QStringLiteral("--ssid cannot hold a comma: the device would split the name "
                                  "there");
     if (problem.isEmpty())
-        problem = wifiValueProblem(QStringLiteral("--pass"), request.password, form.Text33);
+        problem = wifiValueProblem(request.passwordSource == CliRequest::PasswordSource::Argument
+                                       ? QStringLiteral("--pass")
+                                       : QStringLiteral("the password"),
+                                   password, form.Text33);
     if (!problem.isEmpty()) {
         Console::message(QStringLiteral("wifi: ") + problem);
         return ExitStatus::UsageError;
     }
     if (!portOpens(session, QStringLiteral("wifi")))
         return ExitStatus::PortNotOpened;
-    const Outcome applied = session.applyWifi(request.ssid, request.password);
+    const Outcome applied = session.applyWifi(request.ssid, password);
     if (!applied.succeeded()) {
         session.reportFailure(QStringLiteral("wifi: ") + failureText(applied, session.portName()));
         return exitStatusOf(applied);
@@ -442,9 +495,10 @@ ExitStatus diffCommand(const CliRequest &request)
         right = session.form().receivedSettings.lines();
     }
     const QList<SettingsComparison::Row> rows = SettingsComparison::compare(left, right);
+    // The values come from a file or the device: what they hold is shown, never obeyed.
     const auto shown = [](const SettingsComparison::Value &value) {
         return value.missing ? QStringLiteral("(missing)")
-                             : QLatin1Char('"') + value.text + QLatin1Char('"');
+                             : QLatin1Char('"') + VisibleText::of(value.text) + QLatin1Char('"');
     };
     QString differences;
     for (const SettingsComparison::Row &row : rows) {

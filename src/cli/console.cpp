@@ -1,12 +1,17 @@
 #include "cli/console.h"
 
+#include "text/visibletext.h"
+
 #include <cstdio>
+#include <optional>
 
 #ifdef Q_OS_WIN
 #include <io.h>
+#include <windows.h>
 #define isatty _isatty
 #define fileno _fileno
 #else
+#include <termios.h>
 #include <unistd.h>
 #endif
 
@@ -14,6 +19,47 @@ namespace {
 
 // A progress bar is drawn on a line that is not ended yet.
 bool progressLineOpen = false;
+
+// While it lives, what is typed on the terminal of standard input is not shown.
+class HiddenTyping
+{
+public:
+    HiddenTyping()
+    {
+#ifdef Q_OS_WIN
+        m_console = GetStdHandle(STD_INPUT_HANDLE);
+        m_hidden = GetConsoleMode(m_console, &m_saved) &&
+                   SetConsoleMode(m_console, m_saved & ~DWORD(ENABLE_ECHO_INPUT));
+#else
+        if (tcgetattr(STDIN_FILENO, &m_saved) != 0)
+            return;
+        termios quiet = m_saved;
+        quiet.c_lflag &= ~tcflag_t(ECHO);
+        m_hidden = tcsetattr(STDIN_FILENO, TCSAFLUSH, &quiet) == 0;
+#endif
+    }
+    ~HiddenTyping()
+    {
+        if (!m_hidden)
+            return;
+#ifdef Q_OS_WIN
+        SetConsoleMode(m_console, m_saved);
+#else
+        tcsetattr(STDIN_FILENO, TCSAFLUSH, &m_saved);
+#endif
+    }
+    HiddenTyping(const HiddenTyping &) = delete;
+    HiddenTyping &operator=(const HiddenTyping &) = delete;
+
+private:
+#ifdef Q_OS_WIN
+    HANDLE m_console = nullptr;
+    DWORD m_saved = 0;
+#else
+    termios m_saved{};
+#endif
+    bool m_hidden = false;
+};
 
 } // namespace
 
@@ -35,7 +81,8 @@ void endProgressLine()
 void message(const QString &text)
 {
     endProgressLine();
-    progress(QStringLiteral("ks936-cli: ") + text + QLatin1Char('\n'));
+    // A message may quote a device or a file: what it holds is shown, never obeyed.
+    progress(QStringLiteral("ks936-cli: ") + VisibleText::of(text) + QLatin1Char('\n'));
 }
 
 void progress(const QString &text)
@@ -49,6 +96,32 @@ void progress(const QString &text)
 bool errorIsTerminal()
 {
     return isatty(fileno(stderr)) != 0;
+}
+
+bool readSecretLine(const QString &prompt, QByteArray *line, int maxLength)
+{
+    line->clear();
+    const bool terminal = isatty(fileno(stdin)) != 0;
+    std::optional<HiddenTyping> hidden;
+    if (terminal) {
+        progress(prompt);
+        hidden.emplace();
+    }
+    bool readAny = false;
+    for (int c = std::fgetc(stdin); c != EOF; c = std::fgetc(stdin)) {
+        readAny = true;
+        if (c == '\n')
+            break;
+        if (line->size() < maxLength)
+            *line += char(c);
+    }
+    if (line->endsWith('\r'))
+        line->chop(1);
+    if (terminal) {
+        hidden.reset();
+        progress(QStringLiteral("\n")); // the Enter that was not shown
+    }
+    return readAny;
 }
 
 } // namespace Console

@@ -1,6 +1,7 @@
 #include "cli/consoledialogs.h"
 
 #include "cli/console.h"
+#include "text/visibletext.h"
 
 #include <utility>
 
@@ -27,7 +28,7 @@ void ConsoleDialogs::message(const QString &text, const QString &details)
     }
     Console::message(oneLine(text));
     if (!details.isEmpty())
-        Console::progress(QStringLiteral("  %1\n").arg(oneLine(details)));
+        Console::progress(QStringLiteral("  %1\n").arg(VisibleText::of(oneLine(details))));
 }
 
 bool ConsoleDialogs::confirm(const QString &text, const QString &details)

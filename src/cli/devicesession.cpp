@@ -1,7 +1,10 @@
 #include "cli/devicesession.h"
 
 #include "cli/console.h"
+#include "diagnostics/portcheck.h"
+#include "serial/openfailure.h"
 #include "serial/portmap.h"
+#include "text/visibletext.h"
 #include "traffic/trafficrecorder.h"
 
 #include "app/settingslocation.h"
@@ -19,12 +22,28 @@ bool isComName(const QString &port)
     return port.startsWith(QLatin1String("COM"));
 }
 
+// The window's details for a device named by its path: the same advice and port check,
+// less the advice about the port map, which a device path does not use.
+QString devicePathDetails(const CommError &error)
+{
+    const std::optional<OpenFailure> &failure = error.openFailure();
+    if (!failure)
+        return QString();
+    QStringList details;
+    if (failure->cause != OpenFailure::Cause::Missing)
+        details << describeOpenFailure(*failure, QString(), systemPortNumbering());
+    const QString found = PortCheck().explainOpenFailure(failure->device);
+    if (!found.isEmpty())
+        details << found;
+    return details.join(QStringLiteral("\n\n"));
+}
+
 void printStatusLines(const QString &text)
 {
     QString lines = text;
     lines.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     for (const QString &line : lines.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
-        Console::progress(QStringLiteral("  | %1\n").arg(line));
+        Console::progress(QStringLiteral("  | %1\n").arg(VisibleText::of(line)));
 }
 
 } // namespace
@@ -95,9 +114,10 @@ bool DeviceSession::checkPort(QString *reason)
         m_form.MSComm1.setPortOpen(true);
     } catch (const CommError &error) {
         *reason = QString::fromStdString(error.what());
-        // What the window's message box adds: what the cause means and what to do. Its
-        // advice is about the port map, which a device path does not use.
-        const QString details = isComName(m_port) ? m_form.failureDetails(error) : QString();
+        // What the window's message box adds: what the cause means, what to do, and what
+        // a look at the system found (the program that holds the port).
+        const QString details =
+            isComName(m_port) ? m_form.failureDetails(error) : devicePathDetails(error);
         if (!details.isEmpty())
             *reason += QLatin1Char('\n') + details;
         return false;

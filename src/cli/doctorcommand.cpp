@@ -4,6 +4,7 @@
 #include "cli/console.h"
 #include "diagnostics/portcheck.h"
 #include "serial/portmap.h"
+#include "text/visibletext.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -43,7 +44,8 @@ ExitStatus doctorCommand(const CliRequest &request)
     const PortCheck check;
     const PortCheckReport report =
         request.port.isEmpty() ? check.checkAll() : checkPort(check, request.port);
-    if (!Console::writeData(report.text().toLocal8Bit())) {
+    // Process names and adapters' own texts are shown, never obeyed.
+    if (!Console::writeData(VisibleText::ofLines(report.text()).toLocal8Bit())) {
         Console::message(QStringLiteral("doctor: cannot write to standard output"));
         return ExitStatus::UsageError;
     }

@@ -1,10 +1,10 @@
 #include "cli/tracefile.h"
 
 #include "cli/console.h"
+#include "files/wholefile.h"
 #include "traffic/trafficrecorder.h"
 
 #include <QDir>
-#include <QSaveFile>
 
 namespace {
 
@@ -19,12 +19,13 @@ QString cannotWrite(const QString &path, const QString &reason)
 ExitStatus runTraced(const CliRequest &request,
                      const std::function<ExitStatus(const CliRequest &)> &run)
 {
-    QSaveFile file(request.trace);
-    if (!file.open(QIODevice::WriteOnly)) {
-        Console::message(cannotWrite(request.trace, file.errorString()));
+    QString reason;
+    if (!WholeFile::mayWrite(request.trace, &reason)) {
+        Console::message(cannotWrite(request.trace, reason));
         return ExitStatus::UsageError;
     }
     TrafficRecorder traffic;
+    traffic.setHidesSecrets(!request.traceSecrets);
     CliRequest traced = request;
     traced.traffic = &traffic;
     const ExitStatus status = run(traced);
@@ -34,8 +35,8 @@ ExitStatus runTraced(const CliRequest &request,
     if (!request.port.isEmpty() && !request.port.startsWith(QLatin1String("COM")))
         header.port = request.port;
     const QByteArray log = TrafficLog::text(traffic.record(), header).toUtf8();
-    if (file.write(log) != log.size() || !file.commit()) {
-        Console::message(cannotWrite(request.trace, file.errorString()));
+    if (!WholeFile::write(request.trace, log, &reason)) {
+        Console::message(cannotWrite(request.trace, reason));
         return status == ExitStatus::Success ? ExitStatus::UsageError : status;
     }
     return status;

@@ -1,9 +1,9 @@
 #include "serial/inifile.h"
 
+#include "files/wholefile.h"
 #include "text/textbytes.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <QVector>
 
 namespace {
@@ -186,15 +186,11 @@ bool write(const QString &section, const QString &key, const QString &value,
     for (const RawLine &line : lines)
         bytes += line.bytes;
 
-    // Replaced whole or not at all: a failed write never loses the other sections.
-    QSaveFile out(fileName);
-    // In a folder the user may not create files in, replace the file in place.
-    out.setDirectWriteFallback(true);
-    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit()) {
-        reason = out.errorString();
-        return false;
-    }
-    return true;
+    // Replaced whole or not at all: a failed write never loses the other sections. In a
+    // folder the user may not create files in, the file is written over in place.
+    WholeFile::Options options;
+    options.inPlaceFallback = true;
+    return WholeFile::write(fileName, bytes, &reason, options);
 }
 
 } // namespace IniFile

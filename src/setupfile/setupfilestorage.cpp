@@ -1,37 +1,18 @@
 #include "setupfile/setupfilestorage.h"
 
+#include "files/wholefile.h"
+
 #include <QCoreApplication>
 #include <QFile>
-#include <QSaveFile>
 
 namespace SetupFileStorage {
 
 bool write(const QString &fileName, const QByteArray &content, QString *errorString)
 {
-    QSaveFile file(fileName);
-    // In a folder the user may not create files in, replace the file in place.
-    file.setDirectWriteFallback(true);
-    // Unbuffered, so that a write the disk cuts short is seen here with its reason: a
-    // buffered one fails only while committing, without a reason, and can even be
-    // committed as a partial file.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-        *errorString = file.errorString();
-        return false;
-    }
-    for (qint64 written = 0; written < content.size();) {
-        const qint64 chunk = file.write(content.constData() + written, content.size() - written);
-        if (chunk <= 0) {
-            *errorString = file.errorString();
-            file.cancelWriting();
-            return false;
-        }
-        written += chunk;
-    }
-    if (!file.commit()) {
-        *errorString = file.errorString();
-        return false;
-    }
-    return true;
+    WholeFile::Options options;
+    // In a folder the user may not create files in, the file is written over in place.
+    options.inPlaceFallback = true;
+    return WholeFile::write(fileName, content, errorString, options);
 }
 
 bool read(const QString &fileName, QByteArray *content, QString *errorString)

@@ -6,9 +6,9 @@
 // Setup files are small and are read and written whole.
 namespace SetupFileStorage {
 
-// Writes through a temporary file in the target's folder that replaces the target
-// only once it is complete, so a failure leaves any earlier file as it was and no
-// partial one. On failure returns false with the system's reason in errorString.
+// Writes the file whole (see WholeFile): a failure leaves any earlier file as it was and
+// no partial one; a device or FIFO is written into. On failure returns false with the
+// system's reason in errorString.
 bool write(const QString &fileName, const QByteArray &content, QString *errorString);
 
 // A setup file is about 500 bytes; anything much larger is not one.

@@ -2,6 +2,7 @@
 
 #include "firmware/firmwareimage.h"
 #include "firmware/firmwareupdate.h"
+#include "text/visibletext.h"
 
 namespace TrafficLog {
 
@@ -75,26 +76,7 @@ QString hex(const QByteArray &bytes)
 
 QString visibleText(const QByteArray &bytes)
 {
-    // The names of the control characters, in ASCII so that every font and every editor
-    // shows them.
-    static const char *const controlNames[32] = {
-        "NUL", "SOH", "STX", "ETX", "EOT", "ENQ", "ACK", "BEL", "BS",  "TAB", "LF",
-        "VT",  "FF",  "CR",  "SO",  "SI",  "DLE", "DC1", "DC2", "DC3", "DC4", "NAK",
-        "SYN", "ETB", "CAN", "EM",  "SUB", "ESC", "FS",  "GS",  "RS",  "US"};
-    QString text;
-    text.reserve(bytes.size());
-    for (const char c : bytes) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20)
-            text += QLatin1Char('<') + QLatin1String(controlNames[byte]) + QLatin1Char('>');
-        else if (byte == 0x7F)
-            text += QStringLiteral("<DEL>");
-        else if (byte < 0x7F || byte > 0xA0)
-            text += QChar(byte); // one character a byte, as the window reads the line
-        else
-            text += QStringLiteral("<%1>").arg(int(byte), 2, 16, QLatin1Char('0')).toUpper();
-    }
-    return text;
+    return VisibleText::ofBytes(bytes);
 }
 
 QString describe(const TrafficEntry &entry)

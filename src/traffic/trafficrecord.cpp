@@ -3,6 +3,7 @@
 #include "firmware/firmwareimage.h"
 #include "firmware/firmwareupdate.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -36,6 +37,8 @@ bool isHeader(const QByteArray &bytes)
 constexpr int noiseKeptBytes = 16;
 
 } // namespace
+
+const QByteArray TrafficRecord::hidden = QByteArrayLiteral("<hidden>");
 
 bool TrafficRecord::looksLikeText(std::int64_t length, std::int64_t odd, bool afterNoise)
 {
@@ -100,8 +103,43 @@ void TrafficRecord::addSent(std::int64_t timeMs, const QByteArray &bytes,
     push(std::move(entry));
 }
 
-void TrafficRecord::addSentPiece(std::int64_t timeMs, const QByteArray &piece)
+// "AT+WIFI,<name>,<password>#": the device takes the name up to the first comma and the
+// password from there to the closing "#", which may hold commas and "#" itself.
+QByteArray TrafficRecord::withoutSecret(const QByteArray &piece)
 {
+    static const QByteArray wifi = QByteArrayLiteral("AT+WIFI,");
+    if (!m_hidesSecrets || !piece.startsWith(wifi))
+        return piece;
+    const qsizetype comma = piece.indexOf(',', wifi.size());
+    if (comma < 0)
+        return piece;
+    qsizetype end = piece.lastIndexOf('#');
+    if (end <= comma) {
+        end = piece.size();
+        while (end > comma + 1 && (piece[end - 1] == '\r' || piece[end - 1] == '\n'))
+            --end;
+    }
+    const QByteArray secret = piece.mid(comma + 1, end - comma - 1);
+    m_secret = secret.size() >= minEchoedSecret ? secret : QByteArray();
+    return piece.left(comma + 1) + hidden + piece.mid(end);
+}
+
+// The line arriving has grown from `from` on: a password it now holds whole is hidden.
+void TrafficRecord::hideEchoedSecret(qsizetype from)
+{
+    if (!m_hidesSecrets || m_secret.isEmpty())
+        return;
+    QByteArray &bytes = m_pending.bytes;
+    for (qsizetype at = bytes.indexOf(m_secret, std::max<qsizetype>(0, from - m_secret.size() + 1));
+         at >= 0; at = bytes.indexOf(m_secret, at + hidden.size())) {
+        bytes.replace(at, m_secret.size(), hidden);
+        m_pending.length += hidden.size() - m_secret.size();
+    }
+}
+
+void TrafficRecord::addSentPiece(std::int64_t timeMs, const QByteArray &passed)
+{
+    const QByteArray piece = withoutSecret(passed);
     TrafficEntry entry;
     entry.timeMs = timeMs;
     entry.direction = TrafficEntry::Direction::Sent;
@@ -155,10 +193,12 @@ void TrafficRecord::feedLine(std::int64_t timeMs, const char *bytes, std::int64_
         m_pendingOdd = 0;
         m_hasPending = true;
     }
-    const std::int64_t room = keptBytes - m_pending.bytes.size();
+    const qsizetype before = m_pending.bytes.size();
+    const std::int64_t room = keptBytes - before;
     if (room > 0)
         m_pending.bytes.append(bytes, qsizetype(std::min(room, count)));
     m_pending.length += count;
+    hideEchoedSecret(before);
     m_pendingOdd += oddBytes(bytes, count);
     const bool afterNoise = lastIsNoise() && m_pending.timeMs - m_lastNoiseMs <= noisePauseMs;
     m_pending.kind = looksLikeText(m_pending.length, m_pendingOdd, afterNoise)

@@ -62,11 +62,25 @@ struct BlockContext
 // a send or an event ends it.
 //
 // Only the last entry changes once made: a noise run grows, a reply repeats.
+//
+// Secrets stay out of it: the WiFi password of a sent "AT+WIFI,<name>,<password>#" is
+// kept as `<hidden>`, as is that password wherever the device repeats it in a line of
+// its own; the rest of each line stays. The APRS-IS passcode is no secret (anyone can
+// compute it from the callsign) and stays.
 class TrafficRecord
 {
 public:
     static constexpr int maxEntries = 2000;
     static constexpr int keptBytes = 256;
+    // What stands in a line for a secret.
+    static const QByteArray hidden;
+    // A password shorter than this is hidden where it is sent, but not looked for in
+    // the device's lines, where it would hide unrelated text.
+    static constexpr int minEchoedSecret = 4;
+
+    // On by default; off keeps the bytes as they passed (ks936-cli --trace-secrets).
+    void setHidesSecrets(bool hides) { m_hidesSecrets = hides; }
+    bool hidesSecrets() const { return m_hidesSecrets; }
     // Noise with a pause longer than this in between begins a new entry.
     static constexpr std::int64_t noisePauseMs = 1000;
 
@@ -94,6 +108,8 @@ private:
     void endLine();
     void addReply(std::int64_t timeMs, std::uint8_t reply);
     void addSentPiece(std::int64_t timeMs, const QByteArray &piece);
+    QByteArray withoutSecret(const QByteArray &piece);
+    void hideEchoedSecret(qsizetype from);
     TrafficEntry &push(TrafficEntry entry);
     bool lastIsNoise() const;
 
@@ -106,4 +122,6 @@ private:
     std::int64_t m_pendingOdd = 0;
     std::int64_t m_lastPendingMs = 0; // when the pending line last grew
     std::int64_t m_lastNoiseMs = 0;   // when the last noise entry last grew
+    bool m_hidesSecrets = true;
+    QByteArray m_secret; // the password sent last, looked for in what the device sends
 };

@@ -35,6 +35,9 @@ public:
     void detach();
 
     const TrafficRecord &record() const { return m_record; }
+    // The WiFi password is recorded as <hidden> unless this is turned off (see
+    // TrafficRecord); it applies to what is recorded from then on.
+    void setHidesSecrets(bool hides) { m_record.setHidesSecrets(hides); }
     // The log's header: this program, the port the form uses, the recording's start
     // and now.
     TrafficLog::Header header() const;

@@ -1,5 +1,6 @@
 #include "ui/trafficwindow.h"
 
+#include "files/wholefile.h"
 #include "platform/userdialogs.h"
 #include "traffic/trafficlog.h"
 #include "traffic/trafficrecorder.h"
@@ -15,7 +16,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QScrollBar>
 #include <QStandardPaths>
 #include <QTreeView>
@@ -166,10 +166,9 @@ void TrafficWindow::saveLog()
     const QString path = m_dialogs.chooseFile(request);
     if (path.isEmpty())
         return;
-    QSaveFile file(path);
-    const QByteArray log = m_recorder.log().toUtf8();
-    if (!file.open(QIODevice::WriteOnly) || file.write(log) != log.size() || !file.commit()) {
+    QString reason;
+    if (!WholeFile::write(path, m_recorder.log().toUtf8(), &reason)) {
         m_dialogs.message(tr("The traffic log was not saved."),
-                          tr("%1: %2").arg(QDir::toNativeSeparators(path), file.errorString()));
+                          tr("%1: %2").arg(QDir::toNativeSeparators(path), reason));
     }
 }

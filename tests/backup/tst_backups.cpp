@@ -14,6 +14,7 @@
 #include "testbytes.h"
 #include "testfiles.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QTest>
@@ -26,6 +27,8 @@ private slots:
     void aBackupThatCannotBeWrittenLeavesTheReadSuccessful();
     void eachStationKeepsAtMostItsCap();
     void twoChangesWithinOneSecondKeepBoth();
+    void clockSetBack_data();
+    void clockSetBack();
     void stationNames_data();
     void stationNames();
     void compare_data();
@@ -200,6 +203,24 @@ void TestBackups::stationNames_data()
                                      << "___X_-1";
     QTest::newRow("beyond ASCII") << "BÄ1-2"
                                   << "B_1-2";
+    // Names Windows keeps for its devices, whatever their case or extension.
+    QTest::newRow("CON") << "CON"
+                         << "_CON";
+    QTest::newRow("nul, lower case") << "nul-"
+                                     << "_NUL";
+    QTest::newRow("COM1") << "COM1"
+                          << "_COM1";
+    QTest::newRow("LPT1 with an extension") << "lpt1.txt-"
+                                            << "LPT1_TXT";
+    QTest::newRow("reserved name with its SSID") << "CON-1"
+                                                 << "CON-1";
+    QTest::newRow("over 64 characters")
+        << QString(70, 'A') + "-1"
+        << QString(55, 'A') + "~" +
+               QCryptographicHash::hash(QByteArray(70, 'A') + "-1", QCryptographicHash::Sha1)
+                   .toHex()
+                   .left(8)
+                   .toUpper();
 }
 
 void TestBackups::stationNames()
@@ -207,6 +228,38 @@ void TestBackups::stationNames()
     QFETCH(QString, callsignLine);
     QFETCH(QString, station);
     QCOMPARE(SettingsBackups::stationName(callsignLine), station);
+}
+
+// A clock set back to 2000: the file just written is still the newest, is never the
+// oldest that the cap removes, and the next read is compared with it.
+void TestBackups::clockSetBack_data()
+{
+    QTest::addColumn<int>("earlier"); // backups written before, with the right clock
+    QTest::newRow("one earlier backup") << 1;
+    QTest::newRow("at the cap") << int(SettingsBackups::maxPerStation);
+}
+
+void TestBackups::clockSetBack()
+{
+    QFETCH(int, earlier);
+    QTemporaryDir data;
+    const SettingsBackups backups(data.path());
+    const QDateTime right({2024, 5, 12}, {9, 0, 0});
+    for (int i = 0; i < earlier; ++i)
+        QVERIFY(backups.keep(withValue("PASS", QString::number(i)), right.addSecs(i)).result ==
+                SettingsBackups::Kept::Result::Written);
+    const QDateTime setBack({2000, 1, 1}, {0, 0, 0});
+
+    const SettingsBackups::Kept kept = backups.keep(withValue("PASS", "99999"), setBack);
+    QCOMPARE(kept.result, SettingsBackups::Kept::Result::Written);
+    QVERIFY(QFile::exists(kept.path));
+    const QList<SettingsBackups::Entry> entries = backups.backupsOf("AB1CDE-7");
+    QCOMPARE(entries.size(), std::min(earlier + 1, SettingsBackups::maxPerStation));
+    QCOMPARE(entries.first().path, kept.path);
+    // The same settings again are the newest's: nothing is added.
+    const SettingsBackups::Kept again = backups.keep(withValue("PASS", "99999"), setBack);
+    QCOMPARE(again.result, SettingsBackups::Kept::Result::Unchanged);
+    QCOMPARE(again.path, kept.path);
 }
 
 void TestBackups::compare_data()

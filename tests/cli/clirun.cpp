@@ -11,6 +11,7 @@ CliRun CliRun::run(const QStringList &arguments, int timeoutMs, const QString &w
 {
     QProcess process;
     start(process, arguments, workingFolder, program);
+    process.closeWriteChannel(); // standard input ends at once, as in CI
     return finish(process, timeoutMs);
 }
 

@@ -16,10 +16,11 @@ struct CliRun
     QByteArray out;
     QByteArray err;
 
-    // `program` defaults to the built ks936-cli.
+    // `program` defaults to the built ks936-cli. Its standard input is empty.
     static CliRun run(const QStringList &arguments, int timeoutMs = 120000,
                       const QString &workingFolder = QString(), const QString &program = QString());
-    // The same in two halves, for a test that acts while the program runs.
+    // The same in two halves, for a test that acts while the program runs (standard
+    // input stays open for it to write).
     static void start(QProcess &process, const QStringList &arguments,
                       const QString &workingFolder = QString(), const QString &program = QString());
     static CliRun finish(QProcess &process, int timeoutMs = 120000);

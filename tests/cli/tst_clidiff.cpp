@@ -17,6 +17,8 @@ private slots:
     void againstTheDevice_data();
     void againstTheDevice();
     void aReadIsBackedUpOnce();
+    void controlCharactersAreShownByName_data();
+    void controlCharactersAreShownByName();
 };
 
 namespace {
@@ -128,6 +130,63 @@ void TestCliDiff::aReadIsBackedUpOnce()
     const QStringList files = station.entryList(QDir::Files, QDir::Name);
     QCOMPARE(files.size(), before == 0 ? 1 : before);
     QCOMPARE(readFile(station.filePath(files.last())), clubSetupFile());
+}
+
+// What a device or a file holds reaches the terminal as text: an escape sequence shows
+// as <ESC>, it is never sent to the terminal to obey.
+void TestCliDiff::controlCharactersAreShownByName_data()
+{
+    QTest::addColumn<QStringList>("arguments"); // A, B: setup files; PORT: the simulator
+    QTest::addColumn<QByteArray>("second");     // B's bytes
+    QTest::addColumn<bool>("onStandardOutput");
+    QTest::addColumn<QByteArray>("says");
+    const QByteArray escape = changed(clubSetupFile(), "Club gate", "Club\x1b[2J gate");
+    QTest::newRow("diff of two files")
+        << QStringList{"diff", "A", "B"} << escape << true
+        << QByteArray("\"Club gate, 2m\" -> \"Club<ESC>[2J gate, 2m\"\n");
+    QTest::newRow("diff with the device")
+        << QStringList{"diff", "A", "--port", "PORT"} << QByteArray() << true
+        << QByteArray("\"Club gate, 2m\" -> \"Club<ESC>[2J<BEL> gate, 2m\"\n");
+    QTest::newRow("check") << QStringList{"check", "B"}
+                           << changed(clubSetupFile(), "FILTER:r/51/0/50",
+                                      "FILTER:r/51/0/50 \x1b]0;owned\x07")
+                           << true << QByteArray("\"<ESC>]0;owned<BEL>\" is not a known filter");
+    QTest::newRow("error message") << QStringList{"check", "A\x1b[31m"} << QByteArray() << false
+                                   << QByteArray("a.ini<ESC>[31m\": No such file or directory");
+    QTest::newRow("doctor") << QStringList{"doctor", "--port", "/nonexistent/tty\x1b[5m"}
+                            << QByteArray() << true
+                            << QByteArray("/nonexistent/tty<ESC>[5m: a problem was found\n");
+}
+
+void TestCliDiff::controlCharactersAreShownByName()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QByteArray, second);
+    QFETCH(bool, onStandardOutput);
+    QFETCH(QByteArray, says);
+    QTemporaryDir folder;
+    QVERIFY(writeFile(folder.filePath("a.ini"), clubSetupFile()));
+    QVERIFY(writeFile(folder.filePath("b.ini"), second));
+    SimulatorProcess sim(folder);
+    if (arguments.contains("PORT")) {
+        QVERIFY(writeFile(folder.filePath("device.txt"),
+                          changed(clubSettings(), "Club gate", "Club\x1b[2J\x07 gate")));
+        QVERIFY(sim.start({"--settings", folder.filePath("device.txt")}));
+    }
+    for (QString &argument : arguments) {
+        if (argument.startsWith('A'))
+            argument.replace(0, 1, folder.filePath("a.ini"));
+        else if (argument == "B")
+            argument = folder.filePath("b.ini");
+        else if (argument == "PORT")
+            argument = sim.ptyPath();
+    }
+    const CliRun run = CliRun::run(arguments, 60000);
+    QVERIFY(run.finished);
+    const QByteArray &shown = onStandardOutput ? run.out : run.err;
+    QVERIFY2(shown.contains(says), shown.constData());
+    QVERIFY(!run.out.contains('\x1b') && !run.err.contains('\x1b'));
+    QVERIFY(!run.out.contains('\x07') && !run.err.contains('\x07'));
 }
 
 QTEST_GUILESS_MAIN(TestCliDiff)

@@ -2,13 +2,19 @@
 // as the window maps it, a silent device, and a read and write round trip.
 
 #include "clirun.h"
+#include "nulldevice.h"
 #include "simulatorprocess.h"
 
 #include <QDir>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
+#include <QSerialPort>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 class TestCliRead : public QObject
 {
@@ -21,6 +27,9 @@ private slots:
     void silentDevice();
     void aLostLineFailsTheReadAndKeepsNoBackup();
     void readThenWriteRoundTrips();
+    void outputsAreNotReplaced_data();
+    void outputsAreNotReplaced();
+    void busyDevicePathNamesItsHolder();
 };
 
 namespace {
@@ -158,6 +167,96 @@ void TestCliRead::readThenWriteRoundTrips()
     QCOMPARE(run.out, readFile(saved));
     QCOMPARE(withoutWifi(readFile(otherFolder.filePath("device.txt"))),
              withoutWifi(clubSettings()));
+}
+
+// A device or FIFO given as -o or --trace is written into; a link another user left in a
+// shared folder is not followed.
+void TestCliRead::outputsAreNotReplaced_data()
+{
+    QTest::addColumn<QString>("option");
+    QTest::addColumn<QString>("target"); // FIFO, LINK, NULL: made by the test
+    QTest::newRow("-o null device") << "-o"
+                                    << "NULL";
+    QTest::newRow("--trace null device") << "--trace"
+                                         << "NULL";
+    QTest::newRow("-o FIFO") << "-o"
+                             << "FIFO";
+    QTest::newRow("-o another user's link in a shared folder") << "-o"
+                                                               << "LINK";
+    QTest::newRow("--trace another user's link in a shared folder") << "--trace"
+                                                                    << "LINK";
+}
+
+void TestCliRead::outputsAreNotReplaced()
+{
+    QFETCH(QString, option);
+    QFETCH(QString, target);
+    if (target == "LINK" && ::geteuid() != 0)
+        QSKIP("only root can give a link to another user");
+    QTemporaryDir folder;
+    SimulatorProcess sim(folder);
+    QVERIFY(startClubDevice(sim, folder));
+    QProcess reader;
+    const QString victim = folder.filePath("victim.txt");
+    NullDevice null;
+    if (target == "NULL") {
+        target = null.path();
+        if (target.isEmpty())
+            QSKIP("no device node can be made here");
+    } else if (target == "FIFO") {
+        target = folder.filePath("fifo");
+        QCOMPARE(::mkfifo(QFile::encodeName(target).constData(), 0600), 0);
+        reader.start("cat", {target});
+        QVERIFY(reader.waitForStarted());
+    } else if (target == "LINK") {
+        const QString shared = folder.filePath("tmp");
+        QVERIFY(QDir().mkdir(shared));
+        QCOMPARE(::chmod(QFile::encodeName(shared).constData(), 01777), 0);
+        QVERIFY(writeFile(victim, "the victim's own bytes"));
+        target = shared + "/out.txt";
+        QVERIFY(QFile::link(victim, target));
+        QCOMPARE(::lchown(QFile::encodeName(target).constData(), 65534, 65534), 0); // nobody
+    }
+
+    const CliRun run = CliRun::run({"read", "--port", sim.ptyPath(), option, target}, 60000);
+    if (target.endsWith("out.txt")) {
+        QCOMPARE(run.exitCode, 2);
+        QVERIFY2(run.err.contains(target.toLocal8Bit() +
+                                  "\": it is a symbolic link that another user made in the "
+                                  "shared folder"),
+                 run.err.constData());
+        QCOMPARE(readFile(victim), QByteArray("the victim's own bytes"));
+        return;
+    }
+    QVERIFY2(run.exitCode == 0, run.err.constData());
+    struct stat status = {};
+    QCOMPARE(::lstat(QFile::encodeName(target).constData(), &status), 0);
+    if (target == null.path()) {
+        QVERIFY(null.isCharacterDevice());
+        return;
+    }
+    QVERIFY(S_ISFIFO(status.st_mode));
+    QVERIFY(reader.waitForFinished(10000));
+    QCOMPARE(reader.readAllStandardOutput(), clubSetupFile());
+}
+
+// The device path a script names is explained as doctor and a COM name explain it: the
+// program that holds it.
+void TestCliRead::busyDevicePathNamesItsHolder()
+{
+    QTemporaryDir folder;
+    SimulatorProcess sim(folder);
+    QVERIFY(sim.start());
+    QSerialPort holder(sim.ptyPath());
+    QVERIFY2(holder.open(QIODevice::ReadWrite), qPrintable(holder.errorString()));
+
+    const CliRun run = CliRun::run({"read", "--port", sim.ptyPath()}, 30000);
+    QCOMPARE(run.exitCode, 3);
+    QVERIFY2(run.err.contains("held by tst_cliread (pid " +
+                              QByteArray::number(QCoreApplication::applicationPid()) + ")"),
+             run.err.constData());
+    QVERIFY(!run.err.contains("[PortMap]"));
+    QVERIFY(!sim.log().contains("host>"));
 }
 
 QTEST_GUILESS_MAIN(TestCliRead)

@@ -2,6 +2,7 @@
 // trace that cannot be written, and a command that uses no line.
 
 #include "clirun.h"
+#include "fullfilesystem.h"
 #include "simulatorprocess.h"
 #include "testbytes.h"
 
@@ -15,7 +16,11 @@ class TestCliTrace : public QObject
 private slots:
     void readIsTraced();
     void flashIsTraced();
+    void secrets_data();
+    void secrets();
     void traceThatCannotBeWrittenStopsTheCommand();
+    void fullDiskKeepsTheEarlierFile_data();
+    void fullDiskKeepsTheEarlierFile();
     void commandWithoutTheLine();
 };
 
@@ -124,6 +129,42 @@ void TestCliTrace::flashIsTraced()
             .arg(sim.ptyPath())));
 }
 
+// The WiFi password is <hidden> in a trace unless --trace-secrets asks for it; the
+// APRS-IS passcode of a read stays.
+void TestCliTrace::secrets_data()
+{
+    QTest::addColumn<QStringList>("command");
+    QTest::addColumn<QString>("line");      // a line the trace has
+    QTest::addColumn<QByteArray>("absent"); // what it never holds
+    const QStringList wifi{"wifi", "--ssid", "clubnet", "--pass", "s3cret!pw"};
+    QTest::newRow("wifi") << wifi << " -> AT+WIFI,clubnet,<hidden>#<CR><LF>"
+                          << QByteArray("s3cret");
+    QTest::newRow("wifi, --trace-secrets")
+        << wifi + QStringList{"--trace-secrets"} << " -> AT+WIFI,clubnet,s3cret!pw#<CR><LF>"
+        << QByteArray("<hidden>");
+    QTest::newRow("read") << QStringList{"read"} << " <- PASS:23456<CR><LF>"
+                          << QByteArray("<hidden>");
+}
+
+void TestCliTrace::secrets()
+{
+    QFETCH(QStringList, command);
+    QFETCH(QString, line);
+    QFETCH(QByteArray, absent);
+    QTemporaryDir folder;
+    SimulatorProcess sim(folder);
+    QVERIFY(writeFile(folder.filePath("device.txt"), clubSettings()));
+    QVERIFY(sim.start({"--settings", folder.filePath("device.txt")}));
+    const QString trace = folder.filePath("trace.txt");
+
+    const CliRun run =
+        CliRun::run(command + QStringList{"--port", sim.ptyPath(), "--trace", trace});
+    QVERIFY2(run.exitCode == 0, run.err.constData());
+    const QByteArray log = readFile(trace);
+    QVERIFY2(hasLine(entryLines(QString::fromUtf8(log)), line), log.constData());
+    QVERIFY2(!log.contains(absent), log.constData());
+}
+
 void TestCliTrace::traceThatCannotBeWrittenStopsTheCommand()
 {
     QTemporaryDir folder;
@@ -142,6 +183,42 @@ void TestCliTrace::traceThatCannotBeWrittenStopsTheCommand()
 
     const CliRun noName = CliRun::run({"restart", "--port", sim.ptyPath(), "--trace"});
     QCOMPARE(noName.exitCode, 2);
+}
+
+// On a file system that is really full, the -o and --trace files that were there stay
+// whole, and the message gives the system's reason.
+void TestCliTrace::fullDiskKeepsTheEarlierFile_data()
+{
+    QTest::addColumn<QString>("option");
+    QTest::addColumn<QString>("says");
+    QTest::newRow("-o") << "-o"
+                        << "Cannot save the setup file";
+    QTest::newRow("--trace") << "--trace"
+                             << "--trace: cannot write";
+}
+
+void TestCliTrace::fullDiskKeepsTheEarlierFile()
+{
+    QFETCH(QString, option);
+    QFETCH(QString, says);
+    FullFileSystem disk;
+    if (!disk.isMounted())
+        QSKIP("a file system that is full for another process needs root, to mount a tmpfs");
+    QTemporaryDir folder;
+    SimulatorProcess sim(folder);
+    QVERIFY(writeFile(folder.filePath("device.txt"), clubSettings()));
+    QVERIFY(sim.start({"--settings", folder.filePath("device.txt")}));
+    const QString file = disk.filePath("earlier.txt");
+    QVERIFY(writeFile(file, "what the file held before"));
+    QVERIFY(disk.fill());
+
+    const CliRun run = CliRun::run({"read", "--port", sim.ptyPath(), option, file});
+    QCOMPARE(run.exitCode, 2);
+    QVERIFY2(run.err.contains(says.toLocal8Bit()), run.err.constData());
+    QVERIFY2(run.err.contains("No space left on device"), run.err.constData());
+    disk.empty();
+    QCOMPARE(readFile(file), QByteArray("what the file held before"));
+    QCOMPARE(disk.entries(), QStringList{"earlier.txt"});
 }
 
 void TestCliTrace::commandWithoutTheLine()

@@ -80,8 +80,12 @@ void TestCliUsage::usageErrors_data()
         << QStringList{"flash", "--port", "COM1"} << QByteArray("flash needs IMAGE");
     QTest::newRow("a second file") << QStringList{"write", "a.ini", "b.ini", "--port", "COM1"}
                                    << QByteArray("unexpected argument \"b.ini\"");
-    QTest::newRow("wifi without password")
-        << QStringList{"wifi", "--ssid", "net", "--port", "COM1"} << QByteArray("--pass");
+    QTest::newRow("wifi with two passwords")
+        << QStringList{"wifi", "--ssid", "net", "--pass", "p", "--pass-file", "f", "--port", "COM1"}
+        << QByteArray("not from both");
+    QTest::newRow("trace secrets without a trace")
+        << QStringList{"read", "--port", "COM1", "--trace-secrets"}
+        << QByteArray("--trace-secrets goes with --trace");
     QTest::newRow("option of another command")
         << QStringList{"write", "a.ini", "--json", "--port", "COM1"}
         << QByteArray("write takes no --json");

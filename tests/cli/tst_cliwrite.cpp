@@ -4,6 +4,8 @@
 #include "clirun.h"
 #include "simulatorprocess.h"
 
+#include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -17,6 +19,8 @@ private slots:
     void settingLeftOutIsAFailure();
     void wifi_data();
     void wifi();
+    void wifiPasswordSources_data();
+    void wifiPasswordSources();
     void restart();
 };
 
@@ -111,6 +115,65 @@ void TestCliWrite::wifi()
     } else {
         QVERIFY2(run.err.contains("did not acknowledge the WiFi settings"), run.err.constData());
         QCOMPARE(sim.logCount("host> REBOOT#"), 0);
+    }
+}
+
+// The password from standard input or a file stays out of the process list; one on the
+// command line still works, with a warning.
+void TestCliWrite::wifiPasswordSources_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QByteArray>("input"); // standard input
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QByteArray>("says"); // on standard error; empty: nothing
+    const QByteArray warning = "can be read by every user of this computer in the process list";
+    QTest::newRow("--pass") << QStringList{"--pass", "club pass,1#"} << QByteArray() << 0
+                            << warning;
+    QTest::newRow("--pass -: standard input")
+        << QStringList{"--pass", "-"} << QByteArray("club pass,1#\n") << 0 << QByteArray();
+    QTest::newRow("no --pass: standard input")
+        << QStringList{} << QByteArray("club pass,1#\r\nnext line\n") << 0 << QByteArray();
+    QTest::newRow("standard input without a line end")
+        << QStringList{} << QByteArray("club pass,1#") << 0 << QByteArray();
+    QTest::newRow("--pass-file") << QStringList{"--pass-file", "FILE"} << QByteArray() << 0
+                                 << QByteArray();
+    QTest::newRow("empty standard input")
+        << QStringList{} << QByteArray() << 2
+        << QByteArray("wifi: standard input ended without a password");
+    QTest::newRow("--pass-file that cannot be read")
+        << QStringList{"--pass-file", "missing.txt"} << QByteArray() << 2
+        << QByteArray("wifi: cannot read the password from \"missing.txt\": ");
+}
+
+void TestCliWrite::wifiPasswordSources()
+{
+    QFETCH(QStringList, options);
+    QFETCH(QByteArray, input);
+    QFETCH(int, exitCode);
+    QFETCH(QByteArray, says);
+    QTemporaryDir folder;
+    SimulatorProcess sim(folder);
+    QVERIFY(sim.start({"--settings", folder.filePath("device.txt")}));
+    QVERIFY(writeFile(folder.filePath("pass.txt"), "club pass,1#\nnext line\n"));
+    options.replaceInStrings(QRegularExpression("^FILE$"), folder.filePath("pass.txt"));
+
+    QProcess process;
+    CliRun::start(process,
+                  QStringList{"wifi", "--ssid", "clubnet", "--port", sim.ptyPath()} + options,
+                  folder.path());
+    process.write(input);
+    process.closeWriteChannel();
+    const CliRun run = CliRun::finish(process, 60000);
+    QCOMPARE(run.exitCode, exitCode);
+    if (says.isEmpty())
+        QVERIFY2(run.err.isEmpty(), run.err.constData());
+    else
+        QVERIFY2(run.err.contains(says), run.err.constData());
+    if (exitCode == 0) {
+        QCOMPARE(sim.logCount("host> AT+WIFI,clubnet,club pass,1##"), 1);
+        QVERIFY(readFile(folder.filePath("device.txt")).contains("wifipassword=club pass,1#\n"));
+    } else {
+        QVERIFY(!sim.log().contains("host>"));
     }
 }
 

@@ -1,7 +1,8 @@
 // Not a test: what recording costs a received byte, alone, for ordinary lines, one line
 // without end and noise, after 1 MiB and after 16 MiB already recorded, in receive events
 // of 64 bytes. The cost a byte must not grow with what came before; the entries kept
-// stay within the record's bound.
+// stay within the record's bound. With --after-wifi a WiFi command was sent first, so
+// every line received is looked through for its password.
 
 #include "testbytes.h"
 #include "traffic/trafficrecord.h"
@@ -37,10 +38,12 @@ QByteArray stream(const char *name)
 
 // Nanoseconds a byte, once `before` MiB have been recorded: the fastest of five more
 // MiB, each timed alone, so that other work on the machine counts as little as it can.
-double nsPerByte(const QByteArray &bytes, int before, std::size_t *entries)
+double nsPerByte(const QByteArray &bytes, int before, bool afterWifi, std::size_t *entries)
 {
     TrafficRecord record;
     std::int64_t time = 0;
+    if (afterWifi)
+        record.addSent(time, "AT+WIFI,clubnet,a long pass phrase#\r\n");
     const auto feed = [&] {
         for (qsizetype at = 0; at < bytes.size(); at += eventSize)
             record.addReceived(++time, QByteArray::fromRawData(bytes.constData() + at, eventSize),
@@ -62,15 +65,16 @@ double nsPerByte(const QByteArray &bytes, int before, std::size_t *entries)
 
 } // namespace
 
-int main()
+int main(int argc, char *argv[])
 {
+    const bool afterWifi = argc > 1 && qstrcmp(argv[1], "--after-wifi") == 0;
     std::printf("%-9s %16s %17s %9s %8s\n", "stream", "ns/byte after 1", "ns/byte after 16",
                 "ratio", "entries");
     for (const char *name : {"ordinary", "longline", "random"}) {
         const QByteArray bytes = stream(name);
         std::size_t entries = 0;
-        const double early = nsPerByte(bytes, 1, &entries);
-        const double late = nsPerByte(bytes, 16, &entries);
+        const double early = nsPerByte(bytes, 1, afterWifi, &entries);
+        const double late = nsPerByte(bytes, 16, afterWifi, &entries);
         std::printf("%-9s %16.2f %17.2f %9.2f %8zu\n", name, early, late, late / early, entries);
     }
     return 0;

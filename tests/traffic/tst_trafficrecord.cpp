@@ -19,6 +19,8 @@ private slots:
     void sentBytes();
     void noiseAfterAPauseBeginsAnew();
     void lineStillArrivingIsPending();
+    void wifiPasswordIsHidden_data();
+    void wifiPasswordIsHidden();
     void floodOfNoiseCollapses();
     void floodOfLinesKeepsTheNewest();
     void logMatchesTheFixture();
@@ -67,10 +69,11 @@ void TestTrafficRecord::receivedBytes_data()
     QTest::addColumn<bool>("loaderListening");
     QTest::addColumn<QStringList>("entries");
 
-    QTest::newRow("lines across receive events") << QByteArrayList{"CONNECT\r\nREAD", " END\r\n"}
-                                                 << false << QStringList{"CONNECT<CR><LF>", "READ END<CR><LF>"};
-    QTest::newRow("control characters shown")
-        << QByteArrayList{"A\tB\x1b[0m\x7f\r\n"} << false << QStringList{"A<TAB>B<ESC>[0m<DEL><CR><LF>"};
+    QTest::newRow("lines across receive events")
+        << QByteArrayList{"CONNECT\r\nREAD", " END\r\n"} << false
+        << QStringList{"CONNECT<CR><LF>", "READ END<CR><LF>"};
+    QTest::newRow("control characters shown") << QByteArrayList{"A\tB\x1b[0m\x7f\r\n"} << false
+                                              << QStringList{"A<TAB>B<ESC>[0m<DEL><CR><LF>"};
     QTest::newRow("Latin-1, and bytes without a character")
         << QByteArrayList{"Comment: Z\xfcrich \x9f\xa0\r\n"} << false
         << QStringList{"Comment: Zürich <9F><A0><CR><LF>"};
@@ -247,7 +250,8 @@ void TestTrafficRecord::floodOfLinesKeepsTheNewest()
              QStringLiteral("LINE %1<CR><LF>").arg(lines + 1 - TrafficRecord::maxEntries));
     QCOMPARE(TrafficLog::describe(record.entries()[record.entries().size() - 2]),
              QStringLiteral("LINE %1<CR><LF>").arg(lines - 1));
-    QCOMPARE(TrafficLog::line(record.entries().back()), QStringLiteral("    10.000 -> AT+READ#<CR><LF>"));
+    QCOMPARE(TrafficLog::line(record.entries().back()),
+             QStringLiteral("    10.000 -> AT+READ#<CR><LF>"));
 }
 
 void TestTrafficRecord::logMatchesTheFixture()
@@ -304,6 +308,53 @@ void TestTrafficRecord::logMatchesTheFixture()
             QCOMPARE(got.value(i), want.value(i));
     }
     QCOMPARE(log, expected);
+}
+
+// The sent password, and the same password wherever the device repeats it, are
+// <hidden>; the rest of each line stays, and so does the APRS-IS passcode.
+void TestTrafficRecord::wifiPasswordIsHidden_data()
+{
+    QTest::addColumn<QByteArray>("sent");
+    QTest::addColumn<QList<QByteArray>>("received"); // pieces, as the line hands them over
+    QTest::addColumn<bool>("hides");
+    QTest::addColumn<QStringList>("lines");
+    const QByteArray wifi = "AT+WIFI,clubnet,s3cret!pw#\r\n";
+    QTest::newRow("sent") << wifi << QList<QByteArray>{"WIFI Write success\r\n"} << true
+                          << QStringList{"AT+WIFI,clubnet,<hidden>#<CR><LF>",
+                                         "WIFI Write success<CR><LF>"};
+    QTest::newRow("commas and # in the password")
+        << QByteArray("AT+WIFI,club net,pa,ss#1#\r\n") << QList<QByteArray>{} << true
+        << QStringList{"AT+WIFI,club net,<hidden>#<CR><LF>"};
+    QTest::newRow("echoed by the device, in pieces")
+        << wifi << QList<QByteArray>{"AT+WIFI,clubnet,s3c", "ret!pw#\r\n"} << true
+        << QStringList{"AT+WIFI,clubnet,<hidden>#<CR><LF>", "AT+WIFI,clubnet,<hidden>#<CR><LF>"};
+    QTest::newRow("named in a reply")
+        << wifi << QList<QByteArray>{"KEY=s3cret!pw;s3cret!pw\n"} << true
+        << QStringList{"AT+WIFI,clubnet,<hidden>#<CR><LF>", "KEY=<hidden>;<hidden><LF>"};
+    QTest::newRow("a short password is not looked for in replies")
+        << QByteArray("AT+WIFI,clubnet,ab#\r\n") << QList<QByteArray>{"about: ab\r\n"} << true
+        << QStringList{"AT+WIFI,clubnet,<hidden>#<CR><LF>", "about: ab<CR><LF>"};
+    QTest::newRow("the passcode stays")
+        << QByteArray("AT+READ#\r\n") << QList<QByteArray>{"PASS:17070\r\n"} << true
+        << QStringList{"AT+READ#<CR><LF>", "PASS:17070<CR><LF>"};
+    QTest::newRow("kept on purpose")
+        << wifi << QList<QByteArray>{"AT+WIFI,clubnet,s3cret!pw#\r\n"} << false
+        << QStringList{"AT+WIFI,clubnet,s3cret!pw#<CR><LF>", "AT+WIFI,clubnet,s3cret!pw#<CR><LF>"};
+}
+
+void TestTrafficRecord::wifiPasswordIsHidden()
+{
+    QFETCH(QByteArray, sent);
+    QFETCH(QList<QByteArray>, received);
+    QFETCH(bool, hides);
+    QFETCH(QStringList, lines);
+    TrafficRecord record;
+    record.setHidesSecrets(hides);
+    record.addSent(0, sent);
+    std::int64_t time = 10;
+    for (const QByteArray &piece : received)
+        record.addReceived(time++, piece, false);
+    QCOMPARE(described(record), lines);
 }
 
 QTEST_GUILESS_MAIN(TestTrafficRecord)

@@ -2,17 +2,17 @@
 // program without hardware and for its end-to-end tests.
 
 #include "devicemodel.h"
+#include "files/wholefile.h"
 #include "platform/qteventloop.h"
 #include "ptyport.h"
-#include "signalwatcher.h"
 #include "serial/inifile.h"
+#include "signalwatcher.h"
 #include "simcommandline.h"
 #include "trafficlogwriter.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <cstdio>
 
@@ -28,11 +28,7 @@ void printTo(FILE *stream, const QString &text)
 
 bool writeFile(const QString &path, const QByteArray &bytes, QString *error)
 {
-    QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
-        return true;
-    *error = file.errorString();
-    return false;
+    return WholeFile::write(path, bytes, error);
 }
 
 bool loadSettings(const QString &path, DeviceSettings *settings, QString *error)
@@ -126,7 +122,8 @@ int main(int argc, char *argv[])
              IniFile::write(QStringLiteral("PortSet"), QStringLiteral("par5"), name,
                             config.registerFile));
         if (!recorded) {
-            printTo(stderr, QStringLiteral("ks936-sim: cannot write %1\n").arg(config.registerFile));
+            printTo(stderr,
+                    QStringLiteral("ks936-sim: cannot write %1\n").arg(config.registerFile));
             return 1;
         }
     }
