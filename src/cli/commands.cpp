@@ -1,5 +1,6 @@
 #include "cli/commands.h"
 
+#include "aprs/stationsetup.h"
 #include "backup/keptsettingsupdate.h"
 #include "backup/readbackups.h"
 #include "backup/settingscomparison.h"
@@ -8,7 +9,9 @@
 #include "cli/devicesession.h"
 #include "cli/doctorcommand.h"
 #include "cli/flashprogress.h"
+#include "cli/offlinewindow.h"
 #include "cli/settingsjson.h"
+#include "cli/setupcommand.h"
 #include "cli/tracefile.h"
 #include "firmware/firmwareimage.h"
 #include "firmware/firmwareupdate.h"
@@ -478,6 +481,70 @@ ExitStatus flashCommand(const CliRequest &request)
     return ExitStatus::Success;
 }
 
+// The setup file "Save file" writes of the window's settings, to FILE or standard output.
+ExitStatus saveSetup(OfflineWindow &window, const QString &output)
+{
+    if (!toStandardOutput(output))
+        return exitStatusOf(window.saveSetupFile(output));
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("setup.ini"));
+    QByteArray content;
+    QString reason;
+    if (!folder.isValid() || !window.saveSetupFile(path).succeeded() ||
+        !SetupFileStorage::read(path, &content, &reason)) {
+        Console::message(QStringLiteral("setup: cannot make the setup file in a temporary folder"));
+        return ExitStatus::UsageError;
+    }
+    return writeOutput(output, content, QStringLiteral("setup")) ? ExitStatus::Success
+                                                                 : ExitStatus::UsageError;
+}
+
+// The set-up assistant's choices, entered into the window's fields as the assistant's
+// Finish enters them; then saved, or written to the device.
+ExitStatus setupCommand(const CliRequest &request)
+{
+    const std::optional<Aprs::StationAnswers> answers = setupAnswers(request);
+    if (!answers)
+        return ExitStatus::UsageError;
+    if (request.port.isEmpty()) {
+        OfflineWindow window;
+        const Aprs::StationSetup setup = Aprs::setUpStation(*answers, shownSettings(window.form()));
+        Aprs::enterStation(window.form(), setup);
+        Console::message(setupDescription(setup, *answers));
+        return saveSetup(window, request.output);
+    }
+
+    DeviceSession session(request.port, request.verbose, request.traffic);
+    Form1 &form = session.form();
+    const QString wifi =
+        Aprs::wifiProblem(answers->wifiName, answers->wifiPassword,
+                          std::min(form.Text34.maxLength(), form.Text33.maxLength()));
+    if (!wifi.isEmpty()) {
+        Console::message(QStringLiteral("setup: ") + wifi);
+        return ExitStatus::UsageError;
+    }
+    if (!portOpens(session, QStringLiteral("setup")))
+        return ExitStatus::PortNotOpened;
+    const Aprs::StationSetup setup = Aprs::setUpStation(*answers, shownSettings(form));
+    Aprs::enterStation(form, setup);
+    Console::message(setupDescription(setup, *answers));
+    const Outcome written = session.writeSettings();
+    if (!written.succeeded()) {
+        session.reportFailure(QStringLiteral("setup: ") + failureText(written, session.portName()));
+        return exitStatusOf(written);
+    }
+    if (setup.wifiName.isEmpty())
+        return ExitStatus::Success;
+    const Outcome applied = session.applyWifi(setup.wifiName, setup.wifiPassword);
+    if (!applied.succeeded()) {
+        session.reportFailure(QStringLiteral("setup: the settings were written, but the WiFi "
+                                             "name was not: ") +
+                              failureText(applied, session.portName()));
+        return exitStatusOf(applied);
+    }
+    return ExitStatus::Success;
+}
+
 ExitStatus runOneCommand(const CliRequest &request)
 {
     using C = CliRequest::Command;
@@ -502,6 +569,8 @@ ExitStatus runOneCommand(const CliRequest &request)
         return passcodeCommand(request);
     case C::Diff:
         return diffCommand(request);
+    case C::Setup:
+        return setupCommand(request);
     }
     return ExitStatus::UsageError;
 }
