@@ -24,8 +24,6 @@
 
 using namespace Aprs;
 
-namespace StationSetupPages {
-
 namespace {
 
 // A label for what follows from an answer: selectable, wrapped, read with the page.
@@ -99,9 +97,10 @@ void splitDotted(const QString &text, std::array<QString, 16> &octets, int row)
 
 // ---- role -----------------------------------------------------------------------------
 
-RolePage::RolePage(QWidget *parent) : QWizardPage(parent), m_roles(new QButtonGroup(this))
+StationRolePage::StationRolePage(QWidget *parent)
+    : QWizardPage(parent), m_roles(new QButtonGroup(this))
 {
-    setObjectName(QStringLiteral("RolePage"));
+    setObjectName(QStringLiteral("StationRolePage"));
     setTitle(tr("What is the station for?"));
     setSubTitle(tr("This decides its SSID, its symbol on the map, the path of what it sends "
                    "and whether it repeats what it hears."));
@@ -133,12 +132,12 @@ RolePage::RolePage(QWidget *parent) : QWizardPage(parent), m_roles(new QButtonGr
     showChoices();
 }
 
-StationRole RolePage::role() const
+StationRole StationRolePage::role() const
 {
     return stationRoles().at(std::max(0, m_roles->checkedId())).role;
 }
 
-void RolePage::showChoices()
+void StationRolePage::showChoices()
 {
     const RoleChoice &choice = roleChoice(role());
     QStringList lines{tr("SSID: %1").arg(choice.ssid),
@@ -153,10 +152,11 @@ void RolePage::showChoices()
 
 // ---- callsign -------------------------------------------------------------------------
 
-CallsignPage::CallsignPage(const RolePage &role, const QString &callsign, QWidget *parent)
+StationCallsignPage::StationCallsignPage(const StationRolePage &role, const QString &callsign,
+                                         QWidget *parent)
     : QWizardPage(parent), m_role(role)
 {
-    setObjectName(QStringLiteral("CallsignPage"));
+    setObjectName(QStringLiteral("StationCallsignPage"));
     setTitle(tr("Your callsign"));
     setSubTitle(tr("Type it once: the SSID follows from what the station is for, and the "
                    "APRS-IS passcode is computed from it."));
@@ -190,28 +190,28 @@ CallsignPage::CallsignPage(const RolePage &role, const QString &callsign, QWidge
         m_callsign->setText(text.toUpper());
         m_callsign->setCursorPosition(cursor);
     });
-    connect(m_callsign, &QLineEdit::textChanged, this, &CallsignPage::follow);
-    connect(m_known, &QLineEdit::textChanged, this, &CallsignPage::follow);
+    connect(m_callsign, &QLineEdit::textChanged, this, &StationCallsignPage::follow);
+    connect(m_known, &QLineEdit::textChanged, this, &StationCallsignPage::follow);
     m_callsign->setText(callsign.trimmed().toUpper());
     follow();
 }
 
-QString CallsignPage::callsign() const
+QString StationCallsignPage::callsign() const
 {
     return m_callsign->text().trimmed().toUpper();
 }
 
-void CallsignPage::initializePage()
+void StationCallsignPage::initializePage()
 {
     follow(); // the role may have changed the SSID
 }
 
-bool CallsignPage::isComplete() const
+bool StationCallsignPage::isComplete() const
 {
     return !callsign().isEmpty() && !hasWarning(checkCallsign(callsign()));
 }
 
-void CallsignPage::follow()
+void StationCallsignPage::follow()
 {
     const QString call = callsign();
     const bool usable = isComplete();
@@ -235,10 +235,11 @@ void CallsignPage::follow()
 
 // ---- where ----------------------------------------------------------------------------
 
-WherePage::WherePage(const RolePage &role, const QString &position, QWidget *parent)
+StationWherePage::StationWherePage(const StationRolePage &role, const QString &position,
+                                   QWidget *parent)
     : QWizardPage(parent), m_role(role)
 {
-    setObjectName(QStringLiteral("WherePage"));
+    setObjectName(QStringLiteral("StationWherePage"));
     setTitle(tr("Where is the station?"));
     setSubTitle(tr("Type its position as you know it: decimal degrees, degrees and minutes, or "
                    "degrees, minutes and seconds. The usual APRS frequency and the APRS-IS "
@@ -280,10 +281,10 @@ WherePage::WherePage(const RolePage &role, const QString &position, QWidget *par
     outer->addStretch(1);
 
     connect(m_map, &QPushButton::clicked, m_entry, &PositionEntry::showOnMap);
-    connect(m_entry, &PositionEntry::changed, this, &WherePage::placeChanged);
-    connect(m_region, &QComboBox::currentIndexChanged, this, &WherePage::regionPicked);
-    connect(m_frequency, &QLineEdit::textChanged, this, &WherePage::frequencyChanged);
-    connect(m_server, &QComboBox::currentTextChanged, this, &WherePage::completeChanged);
+    connect(m_entry, &PositionEntry::changed, this, &StationWherePage::placeChanged);
+    connect(m_region, &QComboBox::currentIndexChanged, this, &StationWherePage::regionPicked);
+    connect(m_frequency, &QLineEdit::textChanged, this, &StationWherePage::frequencyChanged);
+    connect(m_server, &QComboBox::currentTextChanged, this, &StationWherePage::completeChanged);
 
     if (!position.trimmed().isEmpty()) {
         bool read = false;
@@ -295,38 +296,38 @@ WherePage::WherePage(const RolePage &role, const QString &position, QWidget *par
     frequencyChanged();
 }
 
-std::optional<double> WherePage::latitude() const
+std::optional<double> StationWherePage::latitude() const
 {
     return m_entry->result().latitude;
 }
 
-std::optional<double> WherePage::longitude() const
+std::optional<double> StationWherePage::longitude() const
 {
     return m_entry->result().longitude;
 }
 
-int WherePage::ambiguity() const
+int StationWherePage::ambiguity() const
 {
     return m_entry->draft().ambiguity;
 }
 
-int WherePage::region() const
+int StationWherePage::region() const
 {
     return m_region->currentIndex();
 }
 
-QString WherePage::frequency() const
+QString StationWherePage::frequency() const
 {
     return m_frequency->text().trimmed();
 }
 
-QString WherePage::server() const
+QString StationWherePage::server() const
 {
     return m_server->currentText().trimmed();
 }
 
 // The preview shows the report the assistant puts in: the role's symbol, nothing after it.
-void WherePage::initializePage()
+void StationWherePage::initializePage()
 {
     const RoleChoice &role = roleChoice(m_role.role());
     PositionDraft draft = m_entry->draft();
@@ -340,14 +341,14 @@ void WherePage::initializePage()
     m_entry->setDraft(draft);
 }
 
-bool WherePage::isComplete() const
+bool StationWherePage::isComplete() const
 {
     return m_entry->result().ok() && !frequency().isEmpty() &&
            !hasWarning(checkFrequency(frequency())) && !server().isEmpty();
 }
 
 // A point in another region brings that region's channel and server.
-void WherePage::placeChanged()
+void StationWherePage::placeChanged()
 {
     const PositionResult &result = m_entry->result();
     m_map->setEnabled(result.latitude && result.longitude);
@@ -359,7 +360,7 @@ void WherePage::placeChanged()
     emit completeChanged();
 }
 
-void WherePage::regionPicked()
+void StationWherePage::regionPicked()
 {
     const int index = m_region->currentIndex();
     if (index < 0)
@@ -370,7 +371,7 @@ void WherePage::regionPicked()
     frequencyChanged();
 }
 
-void WherePage::frequencyChanged()
+void StationWherePage::frequencyChanged()
 {
     const QString typed = frequency();
     const QList<Finding> findings = typed.isEmpty() ? QList<Finding>() : checkFrequency(typed);
@@ -388,10 +389,10 @@ void WherePage::frequencyChanged()
 
 // ---- network --------------------------------------------------------------------------
 
-NetworkPage::NetworkPage(const Form1 &form, QWidget *parent)
+StationNetworkPage::StationNetworkPage(const Form1 &form, QWidget *parent)
     : QWizardPage(parent), m_wifiLimit(form.Text34.maxLength())
 {
-    setObjectName(QStringLiteral("NetworkPage"));
+    setObjectName(QStringLiteral("StationNetworkPage"));
     setTitle(tr("Network"));
     setSubTitle(tr("The WiFi network the device joins, and how it gets its address. Leave the "
                    "WiFi name empty to keep what the device has."));
@@ -427,7 +428,7 @@ NetworkPage::NetworkPage(const Form1 &form, QWidget *parent)
         m_addresses[row] = new QLineEdit(dotted(octets, row), this);
         m_addresses[row]->setObjectName(QLatin1String(names[row]));
         addLabelledRow(layout, rowLabels[row], m_addresses[row]);
-        connect(m_addresses[row], &QLineEdit::textChanged, this, &NetworkPage::follow);
+        connect(m_addresses[row], &QLineEdit::textChanged, this, &StationNetworkPage::follow);
     }
     m_networkFindings = problemLabel(QStringLiteral("networkFindings"), this);
     layout->addRow(QString(), m_networkFindings);
@@ -435,27 +436,27 @@ NetworkPage::NetworkPage(const Form1 &form, QWidget *parent)
     const bool staticNow = form.Combo2.text() == SettingsFields::addressModeItems().at(1);
     (staticNow ? m_static : m_dhcp)->setChecked(true);
     for (QLineEdit *edit : {m_wifiName, m_wifiPassword})
-        connect(edit, &QLineEdit::textChanged, this, &NetworkPage::follow);
-    connect(m_static, &QRadioButton::toggled, this, &NetworkPage::follow);
+        connect(edit, &QLineEdit::textChanged, this, &StationNetworkPage::follow);
+    connect(m_static, &QRadioButton::toggled, this, &StationNetworkPage::follow);
     follow();
 }
 
-QString NetworkPage::wifiName() const
+QString StationNetworkPage::wifiName() const
 {
     return m_wifiName->text();
 }
 
-QString NetworkPage::wifiPassword() const
+QString StationNetworkPage::wifiPassword() const
 {
     return m_wifiPassword->text();
 }
 
-bool NetworkPage::staticAddress() const
+bool StationNetworkPage::staticAddress() const
 {
     return m_static->isChecked();
 }
 
-std::array<QString, 16> NetworkPage::addressOctets() const
+std::array<QString, 16> StationNetworkPage::addressOctets() const
 {
     std::array<QString, 16> octets;
     for (int row = 0; row < 4; ++row)
@@ -463,7 +464,7 @@ std::array<QString, 16> NetworkPage::addressOctets() const
     return octets;
 }
 
-bool NetworkPage::isComplete() const
+bool StationNetworkPage::isComplete() const
 {
     if (!wifiProblem(wifiName(), wifiPassword(), m_wifiLimit).isEmpty())
         return false;
@@ -471,7 +472,7 @@ bool NetworkPage::isComplete() const
            !hasWarning(checkNetwork(SettingsFields::addressModeItems().at(1), addressOctets()));
 }
 
-void NetworkPage::follow()
+void StationNetworkPage::follow()
 {
     m_wifiProblem->setText(wifiProblem(wifiName(), wifiPassword(), m_wifiLimit));
     m_wifiProblem->setVisible(!m_wifiProblem->text().isEmpty());
@@ -496,10 +497,11 @@ void NetworkPage::follow()
 
 // ---- summary --------------------------------------------------------------------------
 
-SummaryPage::SummaryPage(const Form1 &form, std::function<StationSetup()> setup, QWidget *parent)
+StationSummaryPage::StationSummaryPage(const Form1 &form, std::function<StationSetup()> setup,
+                                       QWidget *parent)
     : QWizardPage(parent), m_form(form), m_setup(std::move(setup))
 {
-    setObjectName(QStringLiteral("SummaryPage"));
+    setObjectName(QStringLiteral("StationSummaryPage"));
     setTitle(tr("Summary"));
     setSubTitle(tr("Every field the assistant sets, as the window shows it now and as it will "
                    "show it. Finish puts the new values into the window's fields; nothing is "
@@ -542,18 +544,19 @@ SummaryPage::SummaryPage(const Form1 &form, std::function<StationSetup()> setup,
     });
 }
 
-void SummaryPage::offerLoginTest(const std::function<void(const StationSetup &, QWidget *)> &test)
+void StationSummaryPage::offerLoginTest(
+    const std::function<void(const StationSetup &, QWidget *)> &test)
 {
     m_loginTest = test;
     m_loginButton->setVisible(bool(test));
 }
 
-bool SummaryPage::writeNow() const
+bool StationSummaryPage::writeNow() const
 {
     return m_writeNow->isEnabled() && m_writeNow->isChecked();
 }
 
-void SummaryPage::initializePage()
+void StationSummaryPage::initializePage()
 {
     const StationSetup setup = m_setup();
     const QList<SetupChange> changes = setupChanges(m_form, setup);
@@ -601,5 +604,3 @@ void SummaryPage::initializePage()
     else
         m_writeNote->setText(tr("Runs \"Write data\" with these settings."));
 }
-
-} // namespace StationSetupPages

@@ -20,13 +20,13 @@ class QTableWidget;
 
 // The set-up assistant's pages. Each asks one thing and shows what follows from it; none
 // touches the window's fields.
-namespace StationSetupPages {
 
-class RolePage : public QWizardPage
+// What the station is for.
+class StationRolePage : public QWizardPage
 {
     Q_OBJECT
 public:
-    explicit RolePage(QWidget *parent = nullptr);
+    explicit StationRolePage(QWidget *parent = nullptr);
     Aprs::StationRole role() const;
 
 private:
@@ -36,11 +36,13 @@ private:
     QLabel *m_choices;
 };
 
-class CallsignPage : public QWizardPage
+// The callsign, its passcode, and a passcode the user has to check against it.
+class StationCallsignPage : public QWizardPage
 {
     Q_OBJECT
 public:
-    CallsignPage(const RolePage &role, const QString &callsign, QWidget *parent = nullptr);
+    StationCallsignPage(const StationRolePage &role, const QString &callsign,
+                        QWidget *parent = nullptr);
     QString callsign() const;
 
     void initializePage() override;
@@ -49,7 +51,7 @@ public:
 private:
     void follow();
 
-    const RolePage &m_role;
+    const StationRolePage &m_role;
     QLineEdit *m_callsign;
     QLabel *m_problem;
     QLabel *m_onTheAir;
@@ -58,11 +60,13 @@ private:
     QLabel *m_knownCheck;
 };
 
-class WherePage : public QWizardPage
+// Where the station stands, and the region, channel and server that follow from it.
+class StationWherePage : public QWizardPage
 {
     Q_OBJECT
 public:
-    WherePage(const RolePage &role, const QString &position, QWidget *parent = nullptr);
+    StationWherePage(const StationRolePage &role, const QString &position,
+                     QWidget *parent = nullptr);
 
     std::optional<double> latitude() const;
     std::optional<double> longitude() const;
@@ -81,7 +85,7 @@ private:
     void regionPicked();
     void frequencyChanged();
 
-    const RolePage &m_role;
+    const StationRolePage &m_role;
     PositionEntry *m_entry;
     QPushButton *m_map;
     QComboBox *m_region;
@@ -90,12 +94,13 @@ private:
     QComboBox *m_server;
 };
 
-class NetworkPage : public QWizardPage
+// The WiFi network and the address mode, with the network checks.
+class StationNetworkPage : public QWizardPage
 {
     Q_OBJECT
 public:
     // The window's WiFi boxes, address mode and sixteen address boxes, to start from.
-    NetworkPage(const Form1 &form, QWidget *parent = nullptr);
+    StationNetworkPage(const Form1 &form, QWidget *parent = nullptr);
 
     QString wifiName() const;
     QString wifiPassword() const;
@@ -117,12 +122,13 @@ private:
     QLabel *m_networkFindings;
 };
 
-class SummaryPage : public QWizardPage
+// Every field the assistant sets, old value against new, with the checks' findings.
+class StationSummaryPage : public QWizardPage
 {
     Q_OBJECT
 public:
-    SummaryPage(const Form1 &form, std::function<Aprs::StationSetup()> setup,
-                QWidget *parent = nullptr);
+    StationSummaryPage(const Form1 &form, std::function<Aprs::StationSetup()> setup,
+                       QWidget *parent = nullptr);
 
     void initializePage() override;
     bool writeNow() const;
@@ -140,5 +146,3 @@ private:
     QLabel *m_writeNote;
     QPushButton *m_loginButton;
 };
-
-} // namespace StationSetupPages

@@ -1,6 +1,6 @@
 #include "ui/stationsetuptool.h"
 
-#include "aprs/stationsetupoffer.h"
+#include "app/stationsetupoffer.h"
 #include "ui/toolsmenu.h"
 
 #include <QAction>
@@ -11,8 +11,8 @@ StationSetupTool::StationSetupTool(ToolsMenu &tools, Form1 &form, QWidget *windo
     setObjectName(QStringLiteral("StationSetupTool"));
     m_action = tools.addTool(tr("Set up a station…"), QKeySequence(Qt::CTRL | Qt::Key_N),
                              [this] { open(); });
-    m_offer = new Aprs::StationSetupOffer(
-        form, m_action->shortcut().toString(QKeySequence::NativeText), this);
+    m_offer =
+        new StationSetupOffer(form, m_action->shortcut().toString(QKeySequence::NativeText), this);
 }
 
 StationSetupWizard *StationSetupTool::open()

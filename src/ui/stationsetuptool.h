@@ -9,9 +9,7 @@ class Form1;
 class QAction;
 class ToolsMenu;
 
-namespace Aprs {
 class StationSetupOffer;
-}
 
 // "Set up a station…" under the window's Tools button, and its offer in the status log
 // after a read that finds a device with the factory's settings.
@@ -28,13 +26,13 @@ public:
     void setLoginTest(const StationSetupWizard::LoginTest &test) { m_loginTest = test; }
 
     QAction *action() const { return m_action; }
-    const Aprs::StationSetupOffer &offer() const { return *m_offer; }
+    const StationSetupOffer &offer() const { return *m_offer; }
 
 private:
     Form1 &m_form;
     QWidget *m_window;
     QAction *m_action;
-    Aprs::StationSetupOffer *m_offer;
+    StationSetupOffer *m_offer;
     StationSetupWizard::LoginTest m_loginTest;
     QPointer<StationSetupWizard> m_open;
 };

@@ -7,7 +7,6 @@
 #include <QTimer>
 
 using namespace Aprs;
-using namespace StationSetupPages;
 
 StationSetupWizard::StationSetupWizard(Form1 &form, QWidget *parent) : QWizard(parent), m_form(form)
 {
@@ -16,11 +15,11 @@ StationSetupWizard::StationSetupWizard(Form1 &form, QWidget *parent) : QWizard(p
     // A station set up before starts from its own callsign and position; a device as it
     // left the factory starts from nothing, not from the factory's.
     const bool ownStation = !isFactoryCallsign(form.Text4.text());
-    m_role = new RolePage(this);
-    m_callsign = new CallsignPage(*m_role, ownStation ? form.Text4.text() : QString(), this);
-    m_where = new WherePage(*m_role, ownStation ? form.Text8.text() : QString(), this);
-    m_network = new NetworkPage(form, this);
-    m_summary = new SummaryPage(
+    m_role = new StationRolePage(this);
+    m_callsign = new StationCallsignPage(*m_role, ownStation ? form.Text4.text() : QString(), this);
+    m_where = new StationWherePage(*m_role, ownStation ? form.Text8.text() : QString(), this);
+    m_network = new StationNetworkPage(form, this);
+    m_summary = new StationSummaryPage(
         form, [this] { return setup(); }, this);
     for (QWizardPage *page :
          std::initializer_list<QWizardPage *>{m_role, m_callsign, m_where, m_network, m_summary})

@@ -8,13 +8,11 @@
 
 class Form1;
 
-namespace StationSetupPages {
-class RolePage;
-class CallsignPage;
-class WherePage;
-class NetworkPage;
-class SummaryPage;
-} // namespace StationSetupPages
+class StationRolePage;
+class StationCallsignPage;
+class StationWherePage;
+class StationNetworkPage;
+class StationSummaryPage;
 
 // "Set up a station…": a few pages that ask only what the user must decide (what the
 // station is for, the callsign, where it stands, the network) and show what follows from
@@ -49,9 +47,9 @@ public:
 
 private:
     Form1 &m_form;
-    StationSetupPages::RolePage *m_role;
-    StationSetupPages::CallsignPage *m_callsign;
-    StationSetupPages::WherePage *m_where;
-    StationSetupPages::NetworkPage *m_network;
-    StationSetupPages::SummaryPage *m_summary;
+    StationRolePage *m_role;
+    StationCallsignPage *m_callsign;
+    StationWherePage *m_where;
+    StationNetworkPage *m_network;
+    StationSummaryPage *m_summary;
 };

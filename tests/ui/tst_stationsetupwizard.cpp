@@ -3,8 +3,8 @@
 // pages that wait for a usable answer, the login test's place, and the status log's offer
 // after a factory read.
 
+#include "app/stationsetupoffer.h"
 #include "aprs/stationsetup.h"
-#include "aprs/stationsetupoffer.h"
 #include "devicelink.h"
 #include "setupfile/shownsettings.h"
 #include "ui/language.h"
@@ -177,7 +177,7 @@ void TestStationSetupWizard::fill(StationSetupWizard *wizard, const Answers &ans
         QTest::mouseClick(button, Qt::LeftButton);
         settle();
     };
-    QCOMPARE(wizard->currentPage()->objectName(), QString("RolePage"));
+    QCOMPARE(wizard->currentPage()->objectName(), QString("StationRolePage"));
     clickIndicator(static_cast<QRadioButton *>(find(qPrintable("role_" + answers.role))));
     next();
     retype(static_cast<QLineEdit *>(find("callsign")), answers.callsign);
@@ -197,7 +197,7 @@ void TestStationSetupWizard::fill(StationSetupWizard *wizard, const Answers &ans
             retype(static_cast<QLineEdit *>(find(rows[row])), answers.addresses.at(row));
     }
     next();
-    QCOMPARE(wizard->currentPage()->objectName(), QString("SummaryPage"));
+    QCOMPARE(wizard->currentPage()->objectName(), QString("StationSummaryPage"));
 }
 
 void TestStationSetupWizard::toolAndShortcut()
@@ -319,7 +319,7 @@ void TestStationSetupWizard::keyboardAlone()
     press(Qt::Key_Down); // the car
     QVERIFY(wizard->findChild<QRadioButton *>("role_car")->isChecked());
     press(Qt::Key_Return);
-    QCOMPARE(wizard->currentPage()->objectName(), QString("CallsignPage"));
+    QCOMPARE(wizard->currentPage()->objectName(), QString("StationCallsignPage"));
     tabTo("callsign");
     QTest::keyClicks(focused(), "w1aw");
     press(Qt::Key_Return);
@@ -328,9 +328,9 @@ void TestStationSetupWizard::keyboardAlone()
     tabTo("longitude");
     QTest::keyClicks(focused(), "104.9903W");
     press(Qt::Key_Return);
-    QCOMPARE(wizard->currentPage()->objectName(), QString("NetworkPage"));
+    QCOMPARE(wizard->currentPage()->objectName(), QString("StationNetworkPage"));
     press(Qt::Key_Return);
-    QCOMPARE(wizard->currentPage()->objectName(), QString("SummaryPage"));
+    QCOMPARE(wizard->currentPage()->objectName(), QString("StationSummaryPage"));
     auto *writeNow = wizard->findChild<QCheckBox *>("writeNow");
     press(Qt::Key_W, Qt::AltModifier); // "&Write to the device now", clicked as it is shown
     QTRY_VERIFY(writeNow->isChecked());
@@ -389,37 +389,37 @@ void TestStationSetupWizard::pagesWaitForUsableAnswers_data()
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("problemLabel");
     QTest::addColumn<QString>("problem");
-    QTest::newRow("placeholder callsign") << "CallsignPage"
+    QTest::newRow("placeholder callsign") << "StationCallsignPage"
                                           << "callsign"
                                           << "nocall"
                                           << "callsignProblem"
                                           << "placeholder";
-    QTest::newRow("callsign without a digit") << "CallsignPage"
+    QTest::newRow("callsign without a digit") << "StationCallsignPage"
                                               << "callsign"
                                               << "ABCDEF"
                                               << "callsignProblem"
                                               << "one digit";
-    QTest::newRow("latitude beyond 90") << "WherePage"
+    QTest::newRow("latitude beyond 90") << "StationWherePage"
                                         << "latitude"
                                         << "95"
                                         << "latitudeReading"
                                         << "90";
-    QTest::newRow("frequency outside the band") << "WherePage"
+    QTest::newRow("frequency outside the band") << "StationWherePage"
                                                 << "frequency"
                                                 << "14.39"
                                                 << "frequencyNote"
                                                 << "2 m band";
-    QTest::newRow("WiFi name with a comma") << "NetworkPage"
+    QTest::newRow("WiFi name with a comma") << "StationNetworkPage"
                                             << "wifiName"
                                             << "club,net"
                                             << "wifiProblem"
                                             << "comma";
-    QTest::newRow("mask with a hole") << "NetworkPage"
+    QTest::newRow("mask with a hole") << "StationNetworkPage"
                                       << "mask"
                                       << "255.0.255.0"
                                       << "networkFindings"
                                       << "ones, then zeros";
-    QTest::newRow("gateway elsewhere") << "NetworkPage"
+    QTest::newRow("gateway elsewhere") << "StationNetworkPage"
                                        << "gateway"
                                        << "10.9.9.1"
                                        << "networkFindings"
@@ -444,7 +444,7 @@ void TestStationSetupWizard::pagesWaitForUsableAnswers()
     auto *edit = wizard->currentPage()->findChild<QLineEdit *>(field);
     const QString good = edit->text();
     retype(edit, typed);
-    if (page == "NetworkPage" && field != "wifiName")
+    if (page == "StationNetworkPage" && field != "wifiName")
         QVERIFY(wizard->findChild<QRadioButton *>("staticAddress")->isChecked());
     QVERIFY(!wizard->button(QWizard::NextButton)->isEnabled());
     auto *said = wizard->currentPage()->findChild<QLabel *>(problemLabel);

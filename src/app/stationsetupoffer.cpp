@@ -1,9 +1,7 @@
-#include "aprs/stationsetupoffer.h"
+#include "app/stationsetupoffer.h"
 
 #include "app/form1.h"
 #include "aprs/stationsetup.h"
-
-namespace Aprs {
 
 StationSetupOffer::StationSetupOffer(Form1 &form, const QString &shortcut, QObject *parent)
     : QObject(parent), m_form(form), m_shortcut(shortcut)
@@ -14,7 +12,7 @@ StationSetupOffer::StationSetupOffer(Form1 &form, const QString &shortcut, QObje
 void StationSetupOffer::readEnded(const Outcome &outcome)
 {
     if (m_offered || outcome.operation != Outcome::Operation::Read || !outcome.succeeded() ||
-        !isFactoryCallsign(m_form.Text4.text()))
+        !Aprs::isFactoryCallsign(m_form.Text4.text()))
         return;
     m_offered = true;
     m_form.Text29.appendLine(
@@ -22,5 +20,3 @@ void StationSetupOffer::readEnded(const Outcome &outcome)
            "in every field for your station.")
             .arg(m_shortcut));
 }
-
-} // namespace Aprs

@@ -6,8 +6,6 @@
 class Form1;
 struct Outcome;
 
-namespace Aprs {
-
 // After a read that finds the device as it left the factory (no callsign of its own), the
 // status log offers the set-up assistant: once in the window's life, however often such a
 // device is read again.
@@ -27,5 +25,3 @@ private:
     QString m_shortcut;
     bool m_offered = false;
 };
-
-} // namespace Aprs
