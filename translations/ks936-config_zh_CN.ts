@@ -2174,10 +2174,6 @@ sudo usermod -aG %1 %2</translation>
         <translation>汇总</translation>
     </message>
     <message>
-        <source>Every field the assistant sets, as the window shows it now and as it will show it. Finish puts the new values into the window&apos;s fields; nothing is sent to the device before you press &quot;Write data&quot;, unless you tick it below.</source>
-        <translation>向导设置的每个项目：窗口中现在的值和之后的值。“完成”把新值填入窗口的各项；在您按下“写入数据”之前不会向设备发送任何内容，除非您勾选下面的选项。</translation>
-    </message>
-    <message>
         <source>Fields the assistant sets</source>
         <translation>向导设置的项目</translation>
     </message>
@@ -2237,16 +2233,20 @@ sudo usermod -aG %1 %2</translation>
         <source>Runs &quot;Write data&quot; with these settings.</source>
         <translation>用这些设置执行“写入数据”。</translation>
     </message>
+    <message>
+        <source>Every field the assistant sets: its value in the window now, and after Finish.</source>
+        <translation>向导设置的每个项目：窗口中现在的值，以及“完成”之后的值。</translation>
+    </message>
+    <message>
+        <source>Finish puts the new values into the window&apos;s fields. Nothing is sent to the device until you press &quot;Write data&quot;, or tick this:</source>
+        <translation>“完成”把新值填入窗口的各项。在您按下“写入数据”或勾选下面这项之前，不会向设备发送任何内容：</translation>
+    </message>
 </context>
 <context>
     <name>StationWherePage</name>
     <message>
         <source>Where is the station?</source>
         <translation>电台在哪里？</translation>
-    </message>
-    <message>
-        <source>Type its position as you know it: decimal degrees, degrees and minutes, or degrees, minutes and seconds. The usual APRS frequency and the APRS-IS server follow from it.</source>
-        <translation>按您知道的方式输入位置：十进制度数、度分或度分秒。常用的 APRS 频率和 APRS-IS 服务器由位置决定。</translation>
     </message>
     <message>
         <source>Show on &amp;map</source>
@@ -2275,6 +2275,10 @@ sudo usermod -aG %1 %2</translation>
     <message>
         <source>Not a usual APRS channel: check that it is the one used where you are.</source>
         <translation>不是常用的 APRS 频率：请确认当地使用的是这个频率。</translation>
+    </message>
+    <message>
+        <source>Type its position as you know it. The usual APRS frequency and the APRS-IS server follow from it.</source>
+        <translation>按您知道的方式输入位置。常用的 APRS 频率和 APRS-IS 服务器由位置决定。</translation>
     </message>
 </context>
 <context>

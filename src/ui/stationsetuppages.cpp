@@ -32,6 +32,7 @@ QLabel *followingLabel(const QString &name, QWidget *parent)
     auto *label = new QLabel(parent);
     label->setObjectName(name);
     label->setWordWrap(true);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     label->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     return label;
 }
@@ -241,9 +242,8 @@ StationWherePage::StationWherePage(const StationRolePage &role, const QString &p
 {
     setObjectName(QStringLiteral("StationWherePage"));
     setTitle(tr("Where is the station?"));
-    setSubTitle(tr("Type its position as you know it: decimal degrees, degrees and minutes, or "
-                   "degrees, minutes and seconds. The usual APRS frequency and the APRS-IS "
-                   "server follow from it."));
+    setSubTitle(tr("Type its position as you know it. The usual APRS frequency and the "
+                   "APRS-IS server follow from it."));
     auto *outer = new QVBoxLayout(this);
     m_entry = new PositionEntry(PositionEntry::Place | PositionEntry::Preview, 0, this);
     outer->addWidget(m_entry);
@@ -503,10 +503,8 @@ StationSummaryPage::StationSummaryPage(const Form1 &form, std::function<StationS
 {
     setObjectName(QStringLiteral("StationSummaryPage"));
     setTitle(tr("Summary"));
-    setSubTitle(tr("Every field the assistant sets, as the window shows it now and as it will "
-                   "show it. Finish puts the new values into the window's fields; nothing is "
-                   "sent to the device before you press \"Write data\", unless you tick it "
-                   "below."));
+    setSubTitle(tr("Every field the assistant sets: its value in the window now, and after "
+                   "Finish."));
     auto *box = new QVBoxLayout(this);
     m_table = new QTableWidget(this);
     m_table->setObjectName(QStringLiteral("summary"));
@@ -522,6 +520,10 @@ StationSummaryPage::StationSummaryPage(const Form1 &form, std::function<StationS
     // Tab leaves the table for the tick below it.
     m_table->setTabKeyNavigation(false);
     box->addWidget(m_table, 1);
+    QLabel *nothingSent = followingLabel(QStringLiteral("nothingSent"), this);
+    nothingSent->setText(tr("Finish puts the new values into the window's fields. Nothing is sent "
+                            "to the device until you press \"Write data\", or tick this:"));
+    box->addWidget(nothingSent);
 
     m_writeNow = new QCheckBox(tr("&Write to the device now"), this);
     m_writeNow->setObjectName(QStringLiteral("writeNow"));
@@ -592,6 +594,7 @@ void StationSummaryPage::initializePage()
         }
     }
     m_table->resizeColumnsToContents();
+    m_table->resizeRowsToContents();
 
     const bool portFree = !m_form.MSComm1.PortOpen() && !m_form.updateUnderWay();
     m_writeNow->setEnabled(portFree);

@@ -24,6 +24,8 @@ StationSetupWizard::StationSetupWizard(Form1 &form, QWidget *parent) : QWizard(p
     for (QWizardPage *page :
          std::initializer_list<QWizardPage *>{m_role, m_callsign, m_where, m_network, m_summary})
         addPage(page);
+    // Room for the summary's four columns of values beside the field names.
+    resize(sizeHint().expandedTo(QSize(760, 620)));
 }
 
 StationAnswers StationSetupWizard::answers() const
