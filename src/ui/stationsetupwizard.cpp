@@ -22,8 +22,10 @@ StationSetupWizard::StationSetupWizard(Form1 &form, QWidget *parent) : QWizard(p
     m_summary = new StationSummaryPage(
         form, [this] { return setup(); }, this);
     for (QWizardPage *page :
-         std::initializer_list<QWizardPage *>{m_role, m_callsign, m_where, m_network, m_summary})
+         std::initializer_list<QWizardPage *>{m_role, m_callsign, m_where, m_network, m_summary}) {
+        page->setAccessibleName(page->title()); // announced as the page changes
         addPage(page);
+    }
     // Room for the summary's four columns of values beside the field names.
     resize(sizeHint().expandedTo(QSize(760, 620)));
 }
@@ -78,6 +80,8 @@ void StationSetupWizard::accept()
 
 void StationSetupWizard::writeToDevice(Form1 &form, bool apply)
 {
+    if (!form.Command7.isEnabled())
+        return; // a press would do nothing, and no outcome would come to wait for
     const std::optional<Outcome> written =
         form.clickAndWait(form.Command7, Outcome::Operation::Write);
     if (apply && written && written->succeeded())
