@@ -224,9 +224,9 @@ void TestStationSetupWizard::finishGivesWhatTypingGives()
     fill(wizard, Answers());
     const Aprs::StationSetup setup = wizard->setup();
     const QList<Aprs::SetupChange> changes = Aprs::setupChanges(*fx->form, setup);
+    const QPointer<StationSetupWizard> open = wizard;
     QTest::mouseClick(wizard->button(QWizard::FinishButton), Qt::LeftButton);
-    settle();
-    QVERIFY(!wizard->isVisible() || wizard->result() == QDialog::Accepted);
+    QTRY_VERIFY(open.isNull()); // closed, and gone
     QCOMPARE(fx->form->Text4.text(), QString("PY2ABC"));
     QCOMPARE(fx->form->Text8.text(), QString("!2333.03S/04638.00W#"));
 
@@ -283,9 +283,9 @@ void TestStationSetupWizard::cancelLeavesTheWindowAsItWas()
     StationSetupWizard *wizard = openWizard();
     fill(wizard, Answers());
     wizard->findChild<QCheckBox *>("writeNow")->setChecked(true);
+    const QPointer<StationSetupWizard> open = wizard;
     QTest::keyClick(wizard, Qt::Key_Escape);
-    settle();
-    QVERIFY(!wizard->isVisible() || wizard->result() == QDialog::Rejected);
+    QTRY_VERIFY(open.isNull());
     fx->loop.advanceBy(10000);
     settle();
     QVERIFY(stateOf(*fx->form) == before);
