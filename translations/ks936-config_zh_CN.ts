@@ -339,6 +339,22 @@
         <source>Direction: omni or one of the eight</source>
         <translation>方向：全向或八个方向之一</translation>
     </message>
+    <message>
+        <source>The WiFi name cannot hold a comma: the device would cut the name there</source>
+        <translation>WiFi 名称不能含逗号：设备会在逗号处截断名称</translation>
+    </message>
+    <message>
+        <source>The WiFi name takes at most %1 characters</source>
+        <translation>WiFi 名称最多 %1 个字符</translation>
+    </message>
+    <message>
+        <source>The WiFi password takes at most %1 characters</source>
+        <translation>WiFi 密码最多 %1 个字符</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; cannot go over the serial line</source>
+        <translation>“%1”无法通过串口发送</translation>
+    </message>
 </context>
 <context>
     <name>AprsChannels</name>
@@ -1616,6 +1632,13 @@ sudo usermod -aG %1 %2</translation>
         <translation>&quot;%1&quot; 不是 !ddmm.hhN/dddmm.hhE- 格式的位置：按 &quot;确定&quot; 将替换它。</translation>
     </message>
     <message>
+        <source>Show on &amp;map</source>
+        <translation>在地图上显示(&amp;M)</translation>
+    </message>
+</context>
+<context>
+    <name>PositionEntry</name>
+    <message>
         <source>Decimal degrees, degrees and minutes, or degrees, minutes and seconds; a hemisphere letter or a sign</source>
         <translation>十进制度，或度分，或度分秒；加半球字母或正负号</translation>
     </message>
@@ -1795,10 +1818,6 @@ sudo usermod -aG %1 %2</translation>
         <source>Pre&amp;view</source>
         <translation>预览(&amp;V)</translation>
     </message>
-    <message>
-        <source>Show on &amp;map</source>
-        <translation>在地图上显示(&amp;M)</translation>
-    </message>
     <message numerus="yes">
         <source>%n characters left</source>
         <translation>
@@ -1938,6 +1957,376 @@ sudo usermod -aG %1 %2</translation>
     <message>
         <source>not ticked</source>
         <translation>未勾选</translation>
+    </message>
+</context>
+<context>
+    <name>StationCallsignPage</name>
+    <message>
+        <source>Your callsign</source>
+        <translation>您的呼号</translation>
+    </message>
+    <message>
+        <source>Type it once: the SSID follows from what the station is for, and the APRS-IS passcode is computed from it.</source>
+        <translation>只需输入一次：SSID 由电台用途决定，APRS-IS 验证码由呼号算出。</translation>
+    </message>
+    <message>
+        <source>&amp;Callsign</source>
+        <translation>呼号(&amp;C)</translation>
+    </message>
+    <message>
+        <source>On the air</source>
+        <translation>空中呼号</translation>
+    </message>
+    <message>
+        <source>APRS-IS &amp;passcode</source>
+        <translation>APRS-IS 验证码(&amp;P)</translation>
+    </message>
+    <message>
+        <source>Optional: to check one you already have</source>
+        <translation>可选：核对您已有的验证码</translation>
+    </message>
+    <message>
+        <source>Passcode you already &amp;have</source>
+        <translation>已有的验证码(&amp;H)</translation>
+    </message>
+    <message>
+        <source>It matches: this is the passcode of %1.</source>
+        <translation>一致：这是 %1 的验证码。</translation>
+    </message>
+    <message>
+        <source>This is not the passcode of %1: the assistant puts in %2.</source>
+        <translation>这不是 %1 的验证码：向导将填入 %2。</translation>
+    </message>
+</context>
+<context>
+    <name>StationNetworkPage</name>
+    <message>
+        <source>Network</source>
+        <translation>网络</translation>
+    </message>
+    <message>
+        <source>The WiFi network the device joins, and how it gets its address. Leave the WiFi name empty to keep what the device has.</source>
+        <translation>设备接入的 WiFi 网络，以及它如何获得地址。WiFi 名称留空则保留设备现有的设置。</translation>
+    </message>
+    <message>
+        <source>WiFi na&amp;me</source>
+        <translation>WiFi 名称(&amp;M)</translation>
+    </message>
+    <message>
+        <source>WiFi pass&amp;word</source>
+        <translation>WiFi 密码(&amp;W)</translation>
+    </message>
+    <message>
+        <source>Address from the network (D&amp;HCP)</source>
+        <translation>由网络分配地址 (DHCP)(&amp;H)</translation>
+    </message>
+    <message>
+        <source>S&amp;tatic address</source>
+        <translation>静态地址(&amp;T)</translation>
+    </message>
+    <message>
+        <source>&amp;Address</source>
+        <translation>地址(&amp;A)</translation>
+    </message>
+    <message>
+        <source>Mas&amp;k</source>
+        <translation>子网掩码(&amp;K)</translation>
+    </message>
+    <message>
+        <source>&amp;Gateway</source>
+        <translation>网关(&amp;G)</translation>
+    </message>
+    <message>
+        <source>&amp;DNS</source>
+        <translation>DNS(&amp;D)</translation>
+    </message>
+    <message>
+        <source>Address</source>
+        <translation>地址</translation>
+    </message>
+    <message>
+        <source>Mask</source>
+        <translation>子网掩码</translation>
+    </message>
+    <message>
+        <source>Gateway</source>
+        <translation>网关</translation>
+    </message>
+    <message>
+        <source>DNS</source>
+        <translation>DNS</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1：%2</translation>
+    </message>
+</context>
+<context>
+    <name>StationRegions</name>
+    <message>
+        <source>North America</source>
+        <translation>北美</translation>
+    </message>
+    <message>
+        <source>Brazil</source>
+        <translation>巴西</translation>
+    </message>
+    <message>
+        <source>South America, elsewhere</source>
+        <translation>南美其他地区</translation>
+    </message>
+    <message>
+        <source>Europe, Africa, the Middle East and Russia</source>
+        <translation>欧洲、非洲、中东和俄罗斯</translation>
+    </message>
+    <message>
+        <source>China</source>
+        <translation>中国</translation>
+    </message>
+    <message>
+        <source>Japan</source>
+        <translation>日本</translation>
+    </message>
+    <message>
+        <source>Asia, elsewhere</source>
+        <translation>亚洲其他地区</translation>
+    </message>
+    <message>
+        <source>Australia</source>
+        <translation>澳大利亚</translation>
+    </message>
+    <message>
+        <source>New Zealand</source>
+        <translation>新西兰</translation>
+    </message>
+    <message>
+        <source>Elsewhere</source>
+        <translation>其他地区</translation>
+    </message>
+</context>
+<context>
+    <name>StationRolePage</name>
+    <message>
+        <source>What is the station for?</source>
+        <translation>这个电台做什么用？</translation>
+    </message>
+    <message>
+        <source>This decides its SSID, its symbol on the map, the path of what it sends and whether it repeats what it hears.</source>
+        <translation>这决定它的 SSID、在地图上的图标、发送的路径，以及是否转发听到的信号。</translation>
+    </message>
+    <message>
+        <source>What the role decides</source>
+        <translation>用途决定的设置</translation>
+    </message>
+    <message>
+        <source>SSID: %1</source>
+        <translation>SSID：%1</translation>
+    </message>
+    <message>
+        <source>Symbol: %1</source>
+        <translation>图标：%1</translation>
+    </message>
+    <message>
+        <source>Path: %1</source>
+        <translation>路径：%1</translation>
+    </message>
+    <message>
+        <source>DIGI: on, answering %1</source>
+        <translation>数字中继：开，响应 %1</translation>
+    </message>
+    <message>
+        <source>DIGI: off</source>
+        <translation>数字中继：关</translation>
+    </message>
+    <message>
+        <source>Filter: %1</source>
+        <translation>过滤器：%1</translation>
+    </message>
+</context>
+<context>
+    <name>StationRoles</name>
+    <message>
+        <source>Internet gateway, two-way</source>
+        <translation>互联网网关，双向</translation>
+    </message>
+    <message>
+        <source>Passes what it hears on the air to the internet, and messages from the internet to stations nearby.</source>
+        <translation>把空中听到的信号转发到互联网，并把互联网上的消息转发给附近的电台。</translation>
+    </message>
+    <message>
+        <source>Internet gateway, receive only</source>
+        <translation>互联网网关，仅接收</translation>
+    </message>
+    <message>
+        <source>Passes what it hears on the air to the internet; sends nothing from the internet on the air.</source>
+        <translation>把空中听到的信号转发到互联网；不把互联网上的内容发射到空中。</translation>
+    </message>
+    <message>
+        <source>Tracker in a car</source>
+        <translation>车载定位器</translation>
+    </message>
+    <message>
+        <source>Sends its position from a vehicle.</source>
+        <translation>在车辆上发送自己的位置。</translation>
+    </message>
+    <message>
+        <source>Tracker on foot</source>
+        <translation>步行定位器</translation>
+    </message>
+    <message>
+        <source>Sends its position while you walk or hike.</source>
+        <translation>在步行或徒步时发送自己的位置。</translation>
+    </message>
+    <message>
+        <source>Digipeater</source>
+        <translation>数字中继</translation>
+    </message>
+    <message>
+        <source>Repeats what it hears once, for stations nearby that no other station hears (it answers WIDE1-1).</source>
+        <translation>把听到的信号转发一次，帮助附近其他电台听不到的台站（响应 WIDE1-1）。</translation>
+    </message>
+    <message>
+        <source>Weather station</source>
+        <translation>气象站</translation>
+    </message>
+    <message>
+        <source>A fixed station that sends weather reports.</source>
+        <translation>发送气象报告的固定电台。</translation>
+    </message>
+</context>
+<context>
+    <name>StationSetupOffer</name>
+    <message>
+        <source>This device has no callsign of its own yet. Tools → Set up a station… (%1) fills in every field for your station.</source>
+        <translation>此设备还没有自己的呼号。工具 → 设置电台…（%1）可为您的电台填好所有项目。</translation>
+    </message>
+</context>
+<context>
+    <name>StationSetupTool</name>
+    <message>
+        <source>Set up a station…</source>
+        <translation>设置电台…</translation>
+    </message>
+</context>
+<context>
+    <name>StationSetupWizard</name>
+    <message>
+        <source>Set up a station</source>
+        <translation>设置电台</translation>
+    </message>
+</context>
+<context>
+    <name>StationSummaryPage</name>
+    <message>
+        <source>Summary</source>
+        <translation>汇总</translation>
+    </message>
+    <message>
+        <source>Fields the assistant sets</source>
+        <translation>向导设置的项目</translation>
+    </message>
+    <message>
+        <source>Field</source>
+        <translation>项目</translation>
+    </message>
+    <message>
+        <source>Changes</source>
+        <translation>更改</translation>
+    </message>
+    <message>
+        <source>Now</source>
+        <translation>现在</translation>
+    </message>
+    <message>
+        <source>After</source>
+        <translation>之后</translation>
+    </message>
+    <message>
+        <source>Checks</source>
+        <translation>检查</translation>
+    </message>
+    <message>
+        <source>&amp;Write to the device now</source>
+        <translation>立即写入设备(&amp;W)</translation>
+    </message>
+    <message>
+        <source>&amp;Test APRS-IS login…</source>
+        <translation>测试 APRS-IS 登录(&amp;T)…</translation>
+    </message>
+    <message>
+        <source>ticked</source>
+        <translation>勾选</translation>
+    </message>
+    <message>
+        <source>not ticked</source>
+        <translation>未勾选</translation>
+    </message>
+    <message>
+        <source>changes</source>
+        <translation>更改</translation>
+    </message>
+    <message>
+        <source>none</source>
+        <translation>无</translation>
+    </message>
+    <message>
+        <source>The port is in use: press &quot;Write data&quot; in the window once it is free.</source>
+        <translation>串口正在使用：串口空闲后请在窗口中按“写入数据”。</translation>
+    </message>
+    <message>
+        <source>Runs &quot;Write data&quot;; then &quot;Apply&quot; sends the WiFi name and password, and the device restarts.</source>
+        <translation>执行“写入数据”；然后“应用”发送 WiFi 名称和密码，设备随后重启。</translation>
+    </message>
+    <message>
+        <source>Runs &quot;Write data&quot; with these settings.</source>
+        <translation>用这些设置执行“写入数据”。</translation>
+    </message>
+    <message>
+        <source>Every field the assistant sets: its value in the window now, and after Finish.</source>
+        <translation>向导设置的每个项目：窗口中现在的值，以及“完成”之后的值。</translation>
+    </message>
+    <message>
+        <source>Finish puts the new values into the window&apos;s fields. Nothing is sent to the device until you press &quot;Write data&quot;, or tick this:</source>
+        <translation>“完成”把新值填入窗口的各项。在您按下“写入数据”或勾选下面这项之前，不会向设备发送任何内容：</translation>
+    </message>
+</context>
+<context>
+    <name>StationWherePage</name>
+    <message>
+        <source>Where is the station?</source>
+        <translation>电台在哪里？</translation>
+    </message>
+    <message>
+        <source>Show on &amp;map</source>
+        <translation>在地图上显示(&amp;M)</translation>
+    </message>
+    <message>
+        <source>&amp;Region</source>
+        <translation>地区(&amp;R)</translation>
+    </message>
+    <message>
+        <source>Fre&amp;quency (MHz)</source>
+        <translation>频率 (MHz)(&amp;Q)</translation>
+    </message>
+    <message>
+        <source>APRS-IS &amp;server</source>
+        <translation>APRS-IS 服务器(&amp;S)</translation>
+    </message>
+    <message>
+        <source>No usual APRS channel is known here: type the one used where you are.</source>
+        <translation>此地没有已知的常用 APRS 频率：请输入当地使用的频率。</translation>
+    </message>
+    <message>
+        <source>The usual APRS channel: %1</source>
+        <translation>常用 APRS 频率：%1</translation>
+    </message>
+    <message>
+        <source>Not a usual APRS channel: check that it is the one used where you are.</source>
+        <translation>不是常用的 APRS 频率：请确认当地使用的是这个频率。</translation>
+    </message>
+    <message>
+        <source>Type its position as you know it. The usual APRS frequency and the APRS-IS server follow from it.</source>
+        <translation>按您知道的方式输入位置。常用的 APRS 频率和 APRS-IS 服务器由位置决定。</translation>
     </message>
 </context>
 <context>

@@ -762,6 +762,34 @@ QString shown(const Form1 &form, const QString &controlName)
     return field ? field->controls.at(index).shown(form) : QString();
 }
 
+bool enter(Form1 &form, const QString &controlName, const QString &value)
+{
+    int index = 0;
+    const SettingsField *field = fieldOf(form, controlName, &index);
+    if (!field)
+        return false;
+    const FieldControl &control = field->controls.at(index);
+    if (TextBox *box = control.textBox(form)) {
+        QString typed;
+        for (const QChar c : value) {
+            const int code = box->filterKey(c.unicode());
+            if (code != 0)
+                typed.append(QChar(char16_t(code)));
+        }
+        if (box->maxLength() > 0)
+            typed.truncate(box->maxLength());
+        box->setText(typed);
+    } else if (ComboBox *list = control.list(form)) {
+        if (list->items().contains(value))
+            list->pick(value);
+        else
+            list->setText(value);
+    } else {
+        control.show(form, value);
+    }
+    return true;
+}
+
 void prepareControls(Form1 &form)
 {
     for (const SettingsField &field : fields()) {

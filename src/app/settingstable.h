@@ -169,6 +169,12 @@ QList<const SettingsField *> savedFields();
 // runs); false when no field holds the control.
 bool setShown(Form1 &form, const QString &controlName, const QString &value);
 QString shown(const Form1 &form, const QString &controlName);
+// The value of a control by designer name as the user gives it in the window: typed into
+// a text box, each character through its key filter and the whole cut to its typing
+// limit (the change rule runs); picked from a list when it is one of the list's items, so
+// that the list's pick handler runs, and typed into it otherwise; the check box set as
+// clicks set it. False when no field holds the control.
+bool enter(Form1 &form, const QString &controlName, const QString &value);
 
 // Start-up: the lists' items, the typing limits, key filters and change rules.
 void prepareControls(Form1 &form);

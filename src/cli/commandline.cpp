@@ -24,12 +24,20 @@ struct Switches
     QCommandLineOption verbose{{"v", "verbose"}};
     QCommandLineOption trace{"trace", QString(), "FILE"};
     QCommandLineOption traceSecrets{"trace-secrets"};
+    QCommandLineOption callsign{"callsign", QString(), "C"};
+    QCommandLineOption role{"role", QString(), "ROLE"};
+    QCommandLineOption latitude{"lat", QString(), "LATITUDE"};
+    QCommandLineOption longitude{"lon", QString(), "LONGITUDE"};
+    QCommandLineOption frequency{"freq", QString(), "MHZ"};
+    QCommandLineOption wifiSsid{"wifi-ssid", QString(), "S"};
+    QCommandLineOption wifiPassword{"wifi-pass", QString(), "PASSWORD"};
 
     QList<QCommandLineOption> all() const
     {
-        return {help,         version,  port,     output,       json,
-                strict,       ssid,     password, passwordFile, keepSettings,
-                settingsFile, bootWait, verbose,  trace,        traceSecrets};
+        return {help,      version,   port,         output,       json,         strict,
+                ssid,      password,  passwordFile, keepSettings, settingsFile, bootWait,
+                verbose,   trace,     traceSecrets, callsign,     role,         latitude,
+                longitude, frequency, wifiSsid,     wifiPassword};
     }
 };
 
@@ -52,6 +60,7 @@ const CommandInfo commands[] = {
     {"check", CliRequest::Command::Check, "FILE", false},
     {"passcode", CliRequest::Command::Passcode, "CALLSIGN", false},
     {"diff", CliRequest::Command::Diff, "FILE", false},
+    {"setup", CliRequest::Command::Setup, nullptr, false},
 };
 
 // COM1 to COM16, as the window offers them, or a path to a serial device.
@@ -113,24 +122,32 @@ CliCommandLine::Outcome CliCommandLine::parse(const QStringList &arguments)
 
     // Each option belongs to the commands that use it.
     using C = CliRequest::Command;
+    const bool setup = request.command == C::Setup;
     const bool mayNamePort =
-        info->needsPort || request.command == C::Doctor || request.command == C::Diff;
+        info->needsPort || request.command == C::Doctor || request.command == C::Diff || setup;
     const struct
     {
         const QCommandLineOption &option;
         bool allowed;
     } belonging[] = {
         {switches.port, mayNamePort},
-        {switches.output, request.command == C::Read},
+        {switches.output, request.command == C::Read || setup},
         {switches.json, request.command == C::Read},
         {switches.strict, request.command == C::Write},
         {switches.ssid, request.command == C::Wifi},
         {switches.password, request.command == C::Wifi},
-        {switches.passwordFile, request.command == C::Wifi},
+        {switches.passwordFile, request.command == C::Wifi || setup},
         {switches.keepSettings, request.command == C::Flash},
         {switches.settingsFile, request.command == C::Flash},
         {switches.bootWait, request.command == C::Flash},
-        {switches.verbose, info->needsPort || request.command == C::Diff},
+        {switches.verbose, info->needsPort || request.command == C::Diff || setup},
+        {switches.callsign, setup},
+        {switches.role, setup},
+        {switches.latitude, setup},
+        {switches.longitude, setup},
+        {switches.frequency, setup},
+        {switches.wifiSsid, setup},
+        {switches.wifiPassword, setup},
     };
     for (const auto &entry : belonging) {
         if (parser.isSet(entry.option) && !entry.allowed)
@@ -177,6 +194,38 @@ CliCommandLine::Outcome CliCommandLine::parse(const QStringList &arguments)
             request.passwordSource = Source::Argument;
             request.password = parser.value(switches.password);
         }
+    }
+
+    if (setup) {
+        for (const QCommandLineOption *needed :
+             {&switches.callsign, &switches.role, &switches.latitude, &switches.longitude}) {
+            if (!parser.isSet(*needed))
+                return fail(QStringLiteral("setup needs --callsign, --role, --lat and --lon"));
+        }
+        if (parser.isSet(switches.output) && parser.isSet(switches.port))
+            return fail(QStringLiteral("setup writes a setup file with -o or the device on "
+                                       "--port: give one of them"));
+        if (parser.isSet(switches.wifiSsid) && !parser.isSet(switches.port))
+            return fail(QStringLiteral("--wifi-ssid goes with --port: a setup file holds no WiFi "
+                                       "name"));
+        if (parser.isSet(switches.wifiPassword) && parser.isSet(switches.passwordFile))
+            return fail(QStringLiteral("setup takes the password from --wifi-pass or from "
+                                       "--pass-file, not from both"));
+        if ((parser.isSet(switches.wifiPassword) || parser.isSet(switches.passwordFile)) &&
+            !parser.isSet(switches.wifiSsid))
+            return fail(QStringLiteral("--wifi-pass and --pass-file go with --wifi-ssid"));
+        request.callsign = parser.value(switches.callsign);
+        request.role = parser.value(switches.role);
+        request.latitude = parser.value(switches.latitude);
+        request.longitude = parser.value(switches.longitude);
+        request.frequency = parser.value(switches.frequency);
+        request.ssid = parser.value(switches.wifiSsid);
+        using Source = CliRequest::PasswordSource;
+        request.passwordSource = parser.isSet(switches.wifiPassword)   ? Source::Argument
+                                 : parser.isSet(switches.passwordFile) ? Source::File
+                                                                       : Source::None;
+        request.password = parser.value(switches.wifiPassword);
+        request.passwordFile = parser.value(switches.passwordFile);
     }
 
     request.keepSettings = parser.isSet(switches.keepSettings);
@@ -258,6 +307,23 @@ QString CliCommandLine::helpText()
         "                              \" -> \"; a field a file lacks shows as (missing).\n"
         "                              Exits with 0 when they are equal and 1 when they\n"
         "                              differ.\n"
+        "  setup --callsign C --role ROLE --lat LATITUDE --lon LONGITUDE [--freq MHZ]\n"
+        "        [-o FILE | --port P [--wifi-ssid S [--wifi-pass PASSWORD]]]\n"
+        "                              Sets up a station as the window's \"Set up a\n"
+        "                              station...\" does: ROLE (igate, igate-rx, car, foot,\n"
+        "                              digipeater, weather) gives the SSID, the symbol, the\n"
+        "                              path and DIGI; the callsign its passcode; the\n"
+        "                              position (decimal degrees, degrees and minutes, or\n"
+        "                              degrees, minutes and seconds; south and west negative\n"
+        "                              or with S and W) the usual APRS frequency and the\n"
+        "                              regional APRS-IS server. Every other field gets its\n"
+        "                              default, as \"Default\" sets it. The setup file \"Save\n"
+        "                              file\" writes goes to FILE, or to standard output when\n"
+        "                              FILE is missing or \"-\"; with --port the settings are\n"
+        "                              written to the device with \"Write data\" instead, then\n"
+        "                              the WiFi name and password with \"Apply\" when\n"
+        "                              --wifi-ssid is given. Where no usual channel is known\n"
+        "                              --freq is needed.\n"
         "\n"
         "Options:\n"
         "  -p, --port P                COM1 to COM16, mapped as the window maps it (the\n"
@@ -265,11 +331,11 @@ QString CliCommandLine::helpText()
         "                              device of the system; on Windows the system's own\n"
         "                              COMn), or a device path such as /dev/ttyUSB0 or\n"
         "                              /dev/serial/by-id/....\n"
-        "  -o, --output FILE           read: write to FILE instead of standard output. An\n"
-        "                              existing FILE is replaced whole once the new one is\n"
-        "                              on the disk, or left as it was; a device or FIFO is\n"
-        "                              written into. A symbolic link that another user left\n"
-        "                              in a shared folder such as /tmp is not followed.\n"
+        "  -o, --output FILE           read, setup: write to FILE instead of standard\n"
+        "                              output. An existing FILE is replaced whole once the\n"
+        "                              new one is on the disk, or left as it was; a device or\n"
+        "                              FIFO is written into. A symbolic link that another user\n"
+        "                              left in a shared folder such as /tmp is not followed.\n"
         "  --json                      read: print the fields as a JSON object instead of a\n"
         "                              setup file, with a member \"findings\": what the APRS\n"
         "                              checks find, each an object with \"field\" (the\n"
@@ -282,11 +348,24 @@ QString CliCommandLine::helpText()
         "                              the status is 1. Notes do not stop the write.\n"
         "  --ssid S                    wifi: the network name (at most 20 characters, no\n"
         "                              comma).\n"
-        "  --pass-file FILE            wifi: the network password (at most 20 characters) is\n"
-        "                              the first line of FILE.\n"
+        "  --pass-file FILE            wifi, setup: the network password (at most 20\n"
+        "                              characters) is the first line of FILE.\n"
         "  --pass PASSWORD             wifi: the network password on the command line, where\n"
         "                              every user of this computer can read it in the process\n"
         "                              list (a warning says so). \"--pass -\": standard input.\n"
+        "  --callsign C                setup: the callsign, without SSID.\n"
+        "  --role ROLE                 setup: igate (an internet gateway, two-way), igate-rx\n"
+        "                              (receive only), car, foot (trackers), digipeater or\n"
+        "                              weather.\n"
+        "  --lat LATITUDE, --lon LONGITUDE\n"
+        "                              setup: where the station stands: 39.9042, 39 54.25 N,\n"
+        "                              39 54 15 N; --lon=-104.99 or 104 59.4 W.\n"
+        "  --freq MHZ                  setup: the frequency, instead of the usual channel.\n"
+        "  --wifi-ssid S, --wifi-pass PASSWORD\n"
+        "                              setup --port: the WiFi network, as \"wifi\" sends it;\n"
+        "                              the password from --wifi-pass (shown in the process\n"
+        "                              list, with a warning) or --pass-file FILE, none for\n"
+        "                              an open network.\n"
         "  --keep-settings             flash: the update's reset erases the device's settings.\n"
         "                              With this option the settings are read into a setup\n"
         "                              file first (kept, and its path printed), the image is\n"

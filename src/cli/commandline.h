@@ -19,29 +19,35 @@ struct CliRequest
         Doctor,
         Check,
         Passcode,
-        Diff
+        Diff,
+        Setup
     };
 
     Command command = Command::Ports;
     QString port;        // COMn or a device path (doctor: empty for every device)
     QString file;        // write, check: the setup file; flash: the firmware image
-    QString callsign;    // passcode
+    QString callsign;    // passcode, setup
     QString otherFile;   // diff: the second setup file; empty: the device on `port`
-    QString output;      // read: where the setup file goes; empty or "-": standard output
+    QString output;      // read, setup: where the setup file goes; empty or "-": standard output
     bool json = false;   // read: the fields as a JSON object instead of a setup file
     bool strict = false; // write: refuse a file whose settings have APRS warnings
-    QString ssid;        // wifi
+    QString ssid;        // wifi; setup: --wifi-ssid
     // wifi: where the password comes from. On the command line (--pass) every local
     // user can read it in the process list; a file or standard input keeps it private.
     enum class PasswordSource
     {
+        None,          // setup: no --wifi-pass or --pass-file; an open network
         StandardInput, // no --pass, or --pass -
         File,          // --pass-file
         Argument,      // --pass PASSWORD
     };
     PasswordSource passwordSource = PasswordSource::StandardInput;
-    QString password;     // --pass PASSWORD
+    QString password;     // --pass PASSWORD; setup: --wifi-pass PASSWORD
     QString passwordFile; // --pass-file FILE
+    QString role;         // setup: the station's role ("igate")
+    QString latitude;     // setup: as typed
+    QString longitude;
+    QString frequency; // setup: MHz; empty: the usual channel where the station is
     bool keepSettings = false;
     QString settingsFile; // flash --keep-settings: where the settings are kept
     int bootWaitSeconds = 60;

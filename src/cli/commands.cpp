@@ -1,5 +1,6 @@
 #include "cli/commands.h"
 
+#include "aprs/stationsetup.h"
 #include "backup/keptsettingsupdate.h"
 #include "backup/readbackups.h"
 #include "backup/settingscomparison.h"
@@ -8,8 +9,11 @@
 #include "cli/devicesession.h"
 #include "cli/doctorcommand.h"
 #include "cli/flashprogress.h"
+#include "cli/offlinewindow.h"
 #include "cli/settingsjson.h"
+#include "cli/setupcommand.h"
 #include "cli/tracefile.h"
+#include "cli/wifipassword.h"
 #include "firmware/firmwareimage.h"
 #include "firmware/firmwareupdate.h"
 #include "serial/portmap.h"
@@ -274,52 +278,10 @@ QString wifiValueProblem(const QString &option, const QString &value, const Text
     return QString();
 }
 
-// The WiFi password from where the command line says, or false after saying why there
-// is none.
-bool wifiPassword(const CliRequest &request, QString *password)
-{
-    using Source = CliRequest::PasswordSource;
-    switch (request.passwordSource) {
-    case Source::Argument:
-        Console::message(QStringLiteral("wifi: warning: a password given with --pass can be read "
-                                        "by every user of this computer in the process list; "
-                                        "--pass-file FILE or standard input keep it private"));
-        *password = request.password;
-        return true;
-    case Source::File: {
-        QFile file(request.passwordFile);
-        if (!file.open(QIODevice::ReadOnly)) {
-            Console::message(
-                QStringLiteral("wifi: cannot read the password from \"%1\": %2")
-                    .arg(QDir::toNativeSeparators(request.passwordFile), file.errorString()));
-            return false;
-        }
-        // The first line, without its line end.
-        QByteArray line = file.read(4096);
-        line.truncate(line.indexOf('\n') < 0 ? line.size() : line.indexOf('\n'));
-        if (line.endsWith('\r'))
-            line.chop(1);
-        *password = QString::fromLocal8Bit(line);
-        return true;
-    }
-    case Source::StandardInput: {
-        QByteArray line;
-        if (!Console::readSecretLine(QStringLiteral("WiFi password: "), &line)) {
-            Console::message(QStringLiteral("wifi: standard input ended without a password: "
-                                            "give it there (one line), or with --pass-file FILE"));
-            return false;
-        }
-        *password = QString::fromLocal8Bit(line);
-        return true;
-    }
-    }
-    return false;
-}
-
 ExitStatus wifiCommand(const CliRequest &request)
 {
     QString password;
-    if (!wifiPassword(request, &password))
+    if (!wifiPassword(request, QStringLiteral("wifi"), &password))
         return ExitStatus::UsageError;
     DeviceSession session(request.port, request.verbose, request.traffic);
     Form1 &form = session.form();
@@ -541,6 +503,70 @@ ExitStatus flashCommand(const CliRequest &request)
     return ExitStatus::Success;
 }
 
+// The setup file "Save file" writes of the window's settings, to FILE or standard output.
+ExitStatus saveSetup(OfflineWindow &window, const QString &output)
+{
+    if (!toStandardOutput(output))
+        return exitStatusOf(window.saveSetupFile(output));
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("setup.ini"));
+    QByteArray content;
+    QString reason;
+    if (!folder.isValid() || !window.saveSetupFile(path).succeeded() ||
+        !SetupFileStorage::read(path, &content, &reason)) {
+        Console::message(QStringLiteral("setup: cannot make the setup file in a temporary folder"));
+        return ExitStatus::UsageError;
+    }
+    return writeOutput(output, content, QStringLiteral("setup")) ? ExitStatus::Success
+                                                                 : ExitStatus::UsageError;
+}
+
+// The set-up assistant's choices, entered into the window's fields as the assistant's
+// Finish enters them; then saved, or written to the device.
+ExitStatus setupCommand(const CliRequest &request)
+{
+    const std::optional<Aprs::StationAnswers> answers = setupAnswers(request);
+    if (!answers)
+        return ExitStatus::UsageError;
+    if (request.port.isEmpty()) {
+        OfflineWindow window;
+        const Aprs::StationSetup setup = Aprs::setUpStation(*answers, shownSettings(window.form()));
+        Aprs::enterStation(window.form(), setup);
+        Console::message(setupDescription(setup, *answers));
+        return saveSetup(window, request.output);
+    }
+
+    DeviceSession session(request.port, request.verbose, request.traffic);
+    Form1 &form = session.form();
+    const QString wifi =
+        Aprs::wifiProblem(answers->wifiName, answers->wifiPassword,
+                          std::min(form.Text34.maxLength(), form.Text33.maxLength()));
+    if (!wifi.isEmpty()) {
+        Console::message(QStringLiteral("setup: ") + wifi);
+        return ExitStatus::UsageError;
+    }
+    if (!portOpens(session, QStringLiteral("setup")))
+        return ExitStatus::PortNotOpened;
+    const Aprs::StationSetup setup = Aprs::setUpStation(*answers, shownSettings(form));
+    Aprs::enterStation(form, setup);
+    Console::message(setupDescription(setup, *answers));
+    const Outcome written = session.writeSettings();
+    if (!written.succeeded()) {
+        session.reportFailure(QStringLiteral("setup: ") + failureText(written, session.portName()));
+        return exitStatusOf(written);
+    }
+    if (setup.wifiName.isEmpty())
+        return ExitStatus::Success;
+    const Outcome applied = session.applyWifi(setup.wifiName, setup.wifiPassword);
+    if (!applied.succeeded()) {
+        session.reportFailure(QStringLiteral("setup: the settings were written, but the WiFi "
+                                             "name was not: ") +
+                              failureText(applied, session.portName()));
+        return exitStatusOf(applied);
+    }
+    return ExitStatus::Success;
+}
+
 ExitStatus runOneCommand(const CliRequest &request)
 {
     using C = CliRequest::Command;
@@ -565,6 +591,8 @@ ExitStatus runOneCommand(const CliRequest &request)
         return passcodeCommand(request);
     case C::Diff:
         return diffCommand(request);
+    case C::Setup:
+        return setupCommand(request);
     }
     return ExitStatus::UsageError;
 }

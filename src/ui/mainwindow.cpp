@@ -6,6 +6,7 @@
 #include "ui/controlbinding.h"
 #include "ui/fieldassistance.h"
 #include "ui/portcheckdialog.h"
+#include "ui/stationsetuptool.h"
 #include "ui/toolsmenu.h"
 #include "ui/trafficwindow.h"
 
@@ -93,6 +94,8 @@ MainWindow::MainWindow(Form1 &form, QWidget *parent) : QWidget(parent), m_form(f
     // The tools share the heading's row, at its right end, so no control moves.
     m_tools = new ToolsMenu(this);
     top->addWidget(m_tools, 0, 1, Qt::AlignRight | Qt::AlignVCenter);
+    // The set-up assistant first: it is where a new owner starts.
+    new StationSetupTool(*m_tools, form, this);
     addBackupTools(*m_tools, form, this);
 
     // Left column: identity, beacon, server rows and the network frame.
