@@ -148,10 +148,6 @@
         <translation>不在列表中：设备将使用 %1</translation>
     </message>
     <message>
-        <source>%1 hops: more than two flood the channel</source>
-        <translation>%1 跳：超过两跳会挤占信道</translation>
-    </message>
-    <message>
         <source>Not in the list: the device answers %1</source>
         <translation>不在列表中：设备将响应 %1</translation>
     </message>
@@ -339,6 +335,222 @@
         <source>Direction: omni or one of the eight</source>
         <translation>方向：全向或八个方向之一</translation>
     </message>
+    <message>
+        <source>&quot;%1&quot; holds characters the serial line cannot carry: the device would not get it</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No server to log in to</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not a server&apos;s name or address</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No callsign to log in with</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not a callsign to log in with</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not a passcode</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot;: the distance must be above 0 km</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot;: latitude and longitude are swapped</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot;: a latitude goes from -90 to 90</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot;: a longitude goes from -180 to 180</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot;: the box&apos;s corners are swapped: north, west, then south, east</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No symbol code before PHG: this reads as the symbol &quot;%1P&quot; with the comment &quot;%2&quot;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No server</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>A host name or an IPv4 address, without &quot;%1&quot;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>A host name or an IPv4 address, without a path</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>A host name or an IPv4 address, without a port: the gateway uses port 14580</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>A server name has no spaces</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>An IPv4 address is four numbers from 0 to 255: 192.168.1.10</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>A host name holds letters A to Z, digits, &quot;-&quot; and dots: asia.aprs2.net</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No Tx time</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The Tx time is a whole number from 0 to 9999</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The device takes a Tx time from 0 to 9999</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 hops: many digipeaters drop a path of more than two</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The serial line cannot carry &quot;%1&quot;: the write leaves this setting out</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The write leaves out the control characters %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 (%2)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Looking up %1…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Connecting to %1, port %2…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Connected to %1; waiting for the server to speak…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Logging in as %1…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Verified by %1: the gateway logs in, and what it hears reaches APRS-IS.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Unverified by %1, as passcode -1 asks: the gateway may receive, but sends nothing to APRS-IS.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Unverified by %1: it does not take passcode %2 for %3. The gateway may receive, but what it hears is not passed on.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 was not found.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 refused the connection on port %2 at every address.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No answer when looking up %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 did not answer on port %2.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 took the connection, but said nothing.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 did not answer the login.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 closed the connection before it answered the login.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The login test was cancelled.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No filter was sent.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>This port takes no filter: the server ignores it.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The server refused the filter: it cannot read %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The server took the filter.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Server: %1, port %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1: connected</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation type="unfinished">%1：%2</translation>
+    </message>
+    <message>
+        <source>Banner: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sent: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Filter refused: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Reply: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Login test: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 answered at %2</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>AprsChannels</name>
@@ -373,6 +585,17 @@
     <message>
         <source>%1 %2</source>
         <translation>%1 %2</translation>
+    </message>
+</context>
+<context>
+    <name>AprsIsLogin</name>
+    <message>
+        <source>no answer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>cancelled</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -685,10 +908,6 @@
         <translation>提示：%1</translation>
     </message>
     <message>
-        <source>%1 (suggested: &quot;%2&quot;)</source>
-        <translation>%1（建议：&quot;%2&quot;）</translation>
-    </message>
-    <message>
         <source>Position helper: latitude and longitude as you know them, a symbol, PHG and the comment</source>
         <translation>位置助手：按您熟悉的格式填经纬度，并设置符号、PHG 和注释</translation>
     </message>
@@ -699,10 +918,6 @@
     <message>
         <source>What the APRS checks found in %1</source>
         <translation>APRS 检查在%1中发现的问题</translation>
-    </message>
-    <message>
-        <source>Use &quot;%1&quot;</source>
-        <translation>使用 &quot;%1&quot;</translation>
     </message>
     <message>
         <source>Put in the passcode of %1: %2</source>
@@ -719,6 +934,18 @@
     <message>
         <source>%1 MHz, %2</source>
         <translation>%1 MHz，%2</translation>
+    </message>
+    <message>
+        <source>%1, and %2 &quot;%3&quot;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 (suggested: %2)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Use %1</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -1037,10 +1264,6 @@
         <translation>未开始</translation>
     </message>
     <message>
-        <source>Not sent: &quot;%1&quot; holds characters the device cannot take.</source>
-        <translation>未发送：&quot;%1&quot; 含有设备无法接受的字符。</translation>
-    </message>
-    <message>
         <source>Connect OK</source>
         <translation>连接成功</translation>
     </message>
@@ -1256,6 +1479,14 @@ sudo usermod -aG dialout $USER</translation>
         <source>The device is not there: the adapter may have been unplugged. Plug it in, then open the port list to look for it again.</source>
         <translation>设备不存在：适配器可能已被拔出。请插上它，然后打开端口列表重新查找。</translation>
     </message>
+    <message>
+        <source>Not sent: &quot;%1&quot; holds &quot;%2&quot;, which the serial line cannot carry.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; was sent without the control characters it holds: %2.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>HeadlessDevice</name>
@@ -1295,6 +1526,85 @@ sudo usermod -aG dialout $USER</translation>
     </message>
 </context>
 <context>
+    <name>LoginTestDialog</name>
+    <message>
+        <source>Test APRS-IS login</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Server:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Login:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Filter:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The server and port the test logs in to</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The callsign, SSID and passcode the test logs in with</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The filter the test sends</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>What the test is doing, then whether the server was reached and whether it verified the passcode</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>What the server made of the filter</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Login test steps</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Each address tried, what the server said and the line sent</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Test &amp;again</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Logs in again with the values the fields hold now</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Stop</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ends the test under way and closes its connection</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cannot test the login: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1, port %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1, passcode %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>none</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>MainWindow</name>
     <message>
         <source>SSID</source>
@@ -1327,6 +1637,10 @@ sudo usermod -aG dialout $USER</translation>
     <message>
         <source>Check ports…</source>
         <translation>检查串口…</translation>
+    </message>
+    <message>
+        <source>Test APRS-IS login…</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>

@@ -19,12 +19,13 @@ struct CliRequest
         Doctor,
         Check,
         Passcode,
-        Diff
+        Diff,
+        Aprsis
     };
 
     Command command = Command::Ports;
     QString port;        // COMn or a device path (doctor: empty for every device)
-    QString file;        // write, check: the setup file; flash: the firmware image
+    QString file;        // write, check, aprsis: the setup file; flash: the firmware image
     QString callsign;    // passcode
     QString otherFile;   // diff: the second setup file; empty: the device on `port`
     QString output;      // read: where the setup file goes; empty or "-": standard output
@@ -37,6 +38,7 @@ struct CliRequest
     int bootWaitSeconds = 60;
     bool verbose = false; // the window's status log goes to standard error too
     QString trace;        // any command: where the log of the line's traffic goes
+    QString server;       // aprsis: HOST or HOST:PORT in place of the settings' Server
     // Where the command's session records the line's traffic while --trace runs it.
     TrafficRecorder *traffic = nullptr;
 };

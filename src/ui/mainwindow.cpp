@@ -5,6 +5,7 @@
 #include "ui/backuptools.h"
 #include "ui/controlbinding.h"
 #include "ui/fieldassistance.h"
+#include "ui/logintestdialog.h"
 #include "ui/portcheckdialog.h"
 #include "ui/toolsmenu.h"
 #include "ui/trafficwindow.h"
@@ -256,13 +257,18 @@ MainWindow::MainWindow(Form1 &form, QWidget *parent) : QWidget(parent), m_form(f
     offstageBox->addWidget(button(form.Command3, offstage));
     offstage->hide();
 
-    new FieldAssistance(form, this); // findings and helpers beside the settings fields
+    // Findings and helpers beside the settings fields.
+    auto *assistance = new FieldAssistance(form, this);
     // The line's traffic is recorded from the window's start, shown or not.
     auto *traffic = new TrafficRecorder(form, this);
     m_tools->addTool(tr("Traffic…"), QKeySequence(Qt::CTRL | Qt::Key_T),
                      [this, traffic] { TrafficWindow::showFor(*traffic, m_form.dialogs(), this); });
     m_tools->addTool(tr("Check ports…"), QKeySequence(Qt::CTRL | Qt::Key_K),
                      [this] { PortCheckDialog::showFor(this); });
+    // The login test's outcome joins the findings beside the fields.
+    m_tools->addTool(
+        tr("Test APRS-IS login…"), QKeySequence(Qt::CTRL | Qt::Key_L),
+        [this, assistance] { LoginTestDialog::showFor(m_form, assistance->findings(), this); });
 }
 
 void MainWindow::closeEvent(QCloseEvent *event)

@@ -280,7 +280,7 @@ void TestCliCheck::readJsonCarriesTheFindings()
     for (const QJsonValue &value : findings) {
         const QJsonObject finding = value.toObject();
         QCOMPARE(finding.keys(),
-                 (QStringList{"caption", "field", "severity", "suggestion", "text"}));
+                 (QStringList{"alongside", "caption", "field", "severity", "suggestion", "text"}));
         asCheckPrintsThem +=
             QStringLiteral("%1: %2: %3")
                 .arg(finding.value("caption").toString(), finding.value("severity").toString(),
