@@ -29,8 +29,10 @@ CliRun runServing(const QStringList &arguments)
     QProcess process;
     QSignalSpy finished(&process, &QProcess::finished);
     CliRun::start(process, arguments);
-    finished.wait(60000);
-    return CliRun::finish(process, 1000);
+    const bool ended = finished.wait(60000);
+    CliRun run = CliRun::finish(process, 1000);
+    run.finished = ended;
+    return run;
 }
 
 } // namespace
@@ -95,8 +97,8 @@ void TestCliAprsis::loginWithAFile()
     QVERIFY(run.finished);
     QVERIFY2(run.exitCode == exitCode, run.err.constData());
     QVERIFY2(run.out.startsWith(firstLines), run.out.constData());
-    const QByteArray sent = "user BG7ZDQ-10 pass " + passcode + " vers ks936-config " KS936_VERSION
-                            " filter " + filter;
+    const QByteArray sent =
+        "user BG7ZDQ-10 pass " + passcode + " vers ks936-config " KS936_VERSION " filter " + filter;
     QVERIFY2(run.out.contains("\n127.0.0.1: connected\n"), run.out.constData());
     QVERIFY2(run.out.contains("\nSent: " + sent + "\n"), run.out.constData());
     QCOMPARE(server.received(), QByteArrayList{sent + "\r\n"});
@@ -132,6 +134,7 @@ void TestCliAprsis::loginWithTheDevicesSettings()
     QVERIFY(sim.start({"--settings", folder.filePath("settings.txt")}));
     const CliRun run =
         runServing({"aprsis", "--port", sim.ptyPath(), "--server", server.hostAndPort()});
+    QVERIFY(run.finished);
     QVERIFY2(run.exitCode == 1, run.err.constData()); // 23456 is not AB1CDE's passcode
     QCOMPARE(server.received(),
              QByteArrayList{"user AB1CDE-7 pass 23456 vers ks936-config " KS936_VERSION
@@ -145,8 +148,8 @@ void TestCliAprsis::nothingToLogInWith_data()
     QTest::addColumn<QByteArray>("says");
     QTest::newRow("no callsign") << clubSetupFile().replace("CALLSIGN:AB1CDE-7", "CALLSIGN:-7")
                                  << QByteArray("aprsis: cannot test the login: No callsign");
-    QTest::newRow("not a setup file") << QByteArray("hello\r\n")
-                                      << QByteArray("it is not a setup file");
+    QTest::newRow("not a setup file")
+        << QByteArray("hello\r\n") << QByteArray("it is not a setup file");
 }
 
 void TestCliAprsis::nothingToLogInWith()

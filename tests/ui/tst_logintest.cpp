@@ -119,7 +119,13 @@ void TestLoginTest::outcomeInTheDialogAndBesideTheFields()
              qPrintable(markText("Text11")));
 
     // A changed passcode is not the one the test logged in with: its outcome goes.
-    QTest::keyClick(widget<QLineEdit>("Text5"), Qt::Key_Backspace);
+    window->activateWindow();
+    QTRY_VERIFY(window->isActiveWindow());
+    QLineEdit *pass = widget<QLineEdit>("Text5");
+    pass->setFocus();
+    pass->end(false);
+    QTest::keyClick(pass, Qt::Key_Backspace);
+    QCOMPARE(fx->form->Text5.text(), QStringLiteral("1707"));
     catchUp();
     for (const char *field : {"Text5", "Combo3", "Text11"})
         QVERIFY2(!markText(field).contains("Login test"), field);
@@ -137,7 +143,12 @@ void TestLoginTest::stopEndsTheTestAndItsConnection()
     QVERIFY(dialog);
     QTRY_COMPARE(dialog->statusText(), QStringLiteral("Logging in as BG7ZDQ-10…"));
     // The window answers while the test waits: typing goes in.
-    QTest::keyClicks(widget<QLineEdit>("Text7"), "x");
+    window->activateWindow();
+    QTRY_VERIFY(window->isActiveWindow());
+    QLineEdit *status = widget<QLineEdit>("Text7");
+    status->setFocus();
+    status->end(false);
+    QTest::keyClicks(status, "x");
     QVERIFY(fx->form->Text7.text().endsWith('x'));
 
     QTest::mouseClick(widget<QPushButton>("LoginTestStop"), Qt::LeftButton);
