@@ -366,8 +366,9 @@ void AprsIsLogin::finish(LoginOutcome::Result result, const QString &reason)
     dropSocket();
     if (m_state == State::Connecting && m_outcome.attempts.last().failure.isEmpty()) {
         // The address being tried never took the connection.
-        m_outcome.attempts.last().failure =
-            result == LoginOutcome::Result::Cancelled ? Aprs::tr("cancelled") : Aprs::tr("no answer");
+        m_outcome.attempts.last().failure = result == LoginOutcome::Result::Cancelled
+                                                ? Aprs::tr("cancelled")
+                                                : Aprs::tr("no answer");
     }
     m_outcome.result = result;
     m_outcome.reason = reason;
