@@ -1,7 +1,6 @@
 #include "aprs/loginreport.h"
 
 #include "aprs/aprstext.h"
-#include "aprs/passcode.h"
 
 #include <QCoreApplication>
 
@@ -151,12 +150,9 @@ QList<Finding> loginFindings(const LoginRequest &request, const LoginOutcome &ou
         findings << found(
             "Combo3", S::Note,
             tr("%1 answered at %2").arg(answeredBy(request, outcome), outcome.connectedAddress()));
+        // The checks offer the callsign's own passcode beside it.
         const bool receiveOnly = request.passcode == QLatin1String("-1");
-        // The passcode of the callsign the server checked, when it is not the one sent.
-        const QString callsign = passcodeCallsign(request.login);
-        const QString own = callsign.isEmpty() ? QString() : QString::number(passcode(callsign));
-        findings << found("Text5", receiveOnly ? S::Note : S::Warning, summary,
-                          receiveOnly || own == request.passcode ? QString() : own);
+        findings << found("Text5", receiveOnly ? S::Note : S::Warning, summary);
         break;
     }
     }

@@ -107,6 +107,11 @@ void TestLoginTest::outcomeInTheDialogAndBesideTheFields()
         "Sent: user BG7ZDQ-10 pass 17070 vers ks936-config " KS936_VERSION
         " filter r/116.4/39.9/100"));
     QCOMPARE(server.received().size(), 1);
+    // Assistive technology reads the outcome itself.
+    QAccessibleInterface *status =
+        QAccessible::queryAccessibleInterface(widget<QLabel>("LoginTestStatus"));
+    QVERIFY(status);
+    QCOMPARE(status->text(QAccessible::Name), dialog->statusText());
     QCOMPARE(widget<QPushButton>("LoginTestStop")->isEnabled(), false);
     QCOMPARE(widget<QPushButton>("LoginTestAgain")->isEnabled(), true);
 
