@@ -12,6 +12,7 @@
 #include <QCoreApplication>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <optional>
@@ -858,12 +859,19 @@ QList<Finding> checkNetwork(const QString &addressMode, const std::array<QString
 QList<Finding> checkSettings(const SetupValues &values)
 {
     QList<Finding> findings;
-    const auto sent = [&](const char *field, QList<Finding> own) {
-        for (const SentText &text : sentTexts) {
-            if (qstrcmp(text.field, field) == 0)
-                own << checkLineCharacters(QLatin1String(field), values.*text.value);
-        }
+    // The line's findings follow each field's own; most texts have none, found at a glance.
+    const auto carriedAsIs = [](const QString &text) {
+        return std::none_of(text.cbegin(), text.cend(), [](QChar c) {
+            return DeviceCommands::isControlCharacter(c.unicode()) ||
+                   DeviceCommands::isBeyondTheLine(c.unicode());
+        });
+    };
+    const auto sent = [&](const char *field, const QList<Finding> &own) {
         findings << own;
+        for (const SentText &text : sentTexts) {
+            if (qstrcmp(text.field, field) == 0 && !carriedAsIs(values.*text.value))
+                findings << checkLineCharacters(QLatin1String(field), values.*text.value);
+        }
     };
     sent("Text4", checkCallsign(values.callsign));
     sent("Combo5", checkSsid(values.ssid));
@@ -878,13 +886,14 @@ QList<Finding> checkSettings(const SetupValues &values)
     sent("Combo16", {});
     sent("Combo6", {});
 
+    // The address boxes are checked, and sent, only with a static address.
     const QList<Finding> network = checkNetwork(values.addressMode, values.addressOctets);
     const bool staticAddress = values.addressMode == SettingsFields::addressModeItems().at(1);
-    for (int i = 0; i < 16; ++i) {
-        QList<Finding> own = Aprs::findingsOf(network, box(i));
-        if (staticAddress)
-            own << checkLineCharacters(box(i), values.addressOctets[i]);
-        findings << own;
+    for (int i = 0; staticAddress && i < 16; ++i) {
+        if (!network.isEmpty())
+            findings << Aprs::findingsOf(network, box(i));
+        if (!carriedAsIs(values.addressOctets[i]))
+            findings << checkLineCharacters(box(i), values.addressOctets[i]);
     }
     return findings;
 }

@@ -53,6 +53,7 @@ bool fitsTheLine(const QString &text)
                         [](QChar ch) { return isBeyondTheLine(ch.unicode()); });
 }
 
+// The common case, a text without such characters, costs one look at each character.
 QString charactersBeyondTheLine(const QString &text)
 {
     if (fitsTheLine(text))
@@ -62,7 +63,8 @@ QString charactersBeyondTheLine(const QString &text)
 
 QString controlCharactersIn(const QString &text)
 {
-    if (lineSafe(text).size() == text.size())
+    if (std::none_of(text.cbegin(), text.cend(),
+                     [](QChar ch) { return isControlCharacter(ch.unicode()); }))
         return QString();
     return distinctCharacters(text, isControlCharacter);
 }
