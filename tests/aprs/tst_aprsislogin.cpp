@@ -110,7 +110,7 @@ void TestAprsIsLogin::serverAnswers_data()
                                  << QStringList{"Combo3 note", "Text5 note"};
 
     FakeAprsIsServer::Script garbage;
-    garbage.banner = {"junk before the banner\r\n", "\x1b[2J\r\n", "# aprsc 2.1.14\r\n"};
+    garbage.banner = {"junk before the banner\r\n", "\x1b[2J\r\n", "# test-server 1.0\r\n"};
     garbage.beforeReply = {"# logresp\r\n",
                            "# logresp BG7ZDQ-10 maybe, server T2FAKE\r\n",
                            "BG7ZDQ-10>APRS:a packet before the reply\r\n",

@@ -28,7 +28,7 @@ public:
     };
     struct Script
     {
-        QByteArrayList banner{"# aprsc 2.1.14-g5e22b37\r\n"};
+        QByteArrayList banner{"# test-server 1.0 on 127.0.0.1\r\n"};
         QByteArrayList beforeReply;  // lines sent after the login line, before the reply
         QByteArrayList refusedTerms; // filter terms it cannot parse
         bool takesFilters = true;    // false: "# No user-specified filters on this port"
