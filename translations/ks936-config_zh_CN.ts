@@ -148,10 +148,6 @@
         <translation>不在列表中：设备将使用 %1</translation>
     </message>
     <message>
-        <source>%1 hops: more than two flood the channel</source>
-        <translation>%1 跳：超过两跳会挤占信道</translation>
-    </message>
-    <message>
         <source>Not in the list: the device answers %1</source>
         <translation>不在列表中：设备将响应 %1</translation>
     </message>
@@ -354,6 +350,230 @@
     <message>
         <source>&quot;%1&quot; cannot go over the serial line</source>
         <translation>“%1”无法通过串口发送</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; holds characters the serial line cannot carry: the device would not get it</source>
+        <translation>&quot;%1&quot; 含有串口无法传送的字符：设备收不到它</translation>
+    </message>
+    <message>
+        <source>No server to log in to</source>
+        <translation>没有可登录的服务器</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not a server&apos;s name or address</source>
+        <translation>&quot;%1&quot; 不是服务器的名称或地址</translation>
+    </message>
+    <message>
+        <source>No callsign to log in with</source>
+        <translation>没有用于登录的呼号</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not a callsign to log in with</source>
+        <translation>&quot;%1&quot; 不是可用于登录的呼号</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not a passcode</source>
+        <translation>&quot;%1&quot; 不是验证码</translation>
+    </message>
+    <message>
+        <source>no answer</source>
+        <translation>没有应答</translation>
+    </message>
+    <message>
+        <source>cancelled</source>
+        <translation>已取消</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot;: the distance must be above 0 km</source>
+        <translation>&quot;%1&quot;：距离必须大于 0 公里</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot;: latitude and longitude are swapped</source>
+        <translation>&quot;%1&quot;：纬度和经度写反了</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot;: a latitude goes from -90 to 90</source>
+        <translation>&quot;%1&quot;：纬度应在 -90 到 90 之间</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot;: a longitude goes from -180 to 180</source>
+        <translation>&quot;%1&quot;：经度应在 -180 到 180 之间</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot;: the box&apos;s corners are swapped: north, west, then south, east</source>
+        <translation>&quot;%1&quot;：区域的角写反了：应依次为北、西、南、东</translation>
+    </message>
+    <message>
+        <source>No symbol code before PHG: this reads as the symbol &quot;%1P&quot; with the comment &quot;%2&quot;</source>
+        <translation>PHG 前缺少符号代码：这会被读作符号 &quot;%1P&quot;，注释为 &quot;%2&quot;</translation>
+    </message>
+    <message>
+        <source>No server</source>
+        <translation>未填写服务器</translation>
+    </message>
+    <message>
+        <source>A host name or an IPv4 address, without &quot;%1&quot;</source>
+        <translation>应为主机名或 IPv4 地址，不带 &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>A host name or an IPv4 address, without a path</source>
+        <translation>应为主机名或 IPv4 地址，不带路径</translation>
+    </message>
+    <message>
+        <source>A host name or an IPv4 address, without a port: the gateway uses port 14580</source>
+        <translation>应为主机名或 IPv4 地址，不带端口：网关使用端口 14580</translation>
+    </message>
+    <message>
+        <source>A server name has no spaces</source>
+        <translation>服务器名称不能含空格</translation>
+    </message>
+    <message>
+        <source>An IPv4 address is four numbers from 0 to 255: 192.168.1.10</source>
+        <translation>IPv4 地址是四个 0 到 255 的数字：192.168.1.10</translation>
+    </message>
+    <message>
+        <source>A host name holds letters A to Z, digits, &quot;-&quot; and dots: asia.aprs2.net</source>
+        <translation>主机名只能含字母 A 到 Z、数字、&quot;-&quot; 和点：asia.aprs2.net</translation>
+    </message>
+    <message>
+        <source>No Tx time</source>
+        <translation>未填写发射间隔</translation>
+    </message>
+    <message>
+        <source>The Tx time is a whole number from 0 to 9999</source>
+        <translation>发射间隔是 0 到 9999 的整数</translation>
+    </message>
+    <message>
+        <source>The device takes a Tx time from 0 to 9999</source>
+        <translation>设备接受的发射间隔为 0 到 9999</translation>
+    </message>
+    <message>
+        <source>%1 hops: many digipeaters drop a path of more than two</source>
+        <translation>%1 跳：许多数字中继会丢弃超过两跳的路径</translation>
+    </message>
+    <message>
+        <source>The serial line cannot carry &quot;%1&quot;: the write leaves this setting out</source>
+        <translation>串口无法传送 &quot;%1&quot;：写入时将略过此设置</translation>
+    </message>
+    <message>
+        <source>The write leaves out the control characters %1</source>
+        <translation>写入时将去掉控制字符 %1</translation>
+    </message>
+    <message>
+        <source>%1 (%2)</source>
+        <translation>%1（%2）</translation>
+    </message>
+    <message>
+        <source>Looking up %1…</source>
+        <translation>正在查找 %1…</translation>
+    </message>
+    <message>
+        <source>Connecting to %1, port %2…</source>
+        <translation>正在连接 %1，端口 %2…</translation>
+    </message>
+    <message>
+        <source>Connected to %1; waiting for the server to speak…</source>
+        <translation>已连接 %1；正在等待服务器应答…</translation>
+    </message>
+    <message>
+        <source>Logging in as %1…</source>
+        <translation>正在以 %1 登录…</translation>
+    </message>
+    <message>
+        <source>Verified by %1: the gateway logs in, and what it hears reaches APRS-IS.</source>
+        <translation>已由 %1 验证：网关可以登录，它收到的信息会送达 APRS-IS。</translation>
+    </message>
+    <message>
+        <source>Unverified by %1, as passcode -1 asks: the gateway may receive, but sends nothing to APRS-IS.</source>
+        <translation>%1 未验证，这正是验证码 -1 的含义：网关可以接收，但不向 APRS-IS 发送任何信息。</translation>
+    </message>
+    <message>
+        <source>Unverified by %1: it does not take passcode %2 for %3. The gateway may receive, but what it hears is not passed on.</source>
+        <translation>%1 未验证：它不接受 %3 使用验证码 %2。网关可以接收，但它收到的信息不会被转发。</translation>
+    </message>
+    <message>
+        <source>%1 was not found.</source>
+        <translation>找不到 %1。</translation>
+    </message>
+    <message>
+        <source>%1 refused the connection on port %2 at every address.</source>
+        <translation>%1 的每个地址都拒绝了端口 %2 上的连接。</translation>
+    </message>
+    <message>
+        <source>No answer when looking up %1.</source>
+        <translation>查找 %1 时没有应答。</translation>
+    </message>
+    <message>
+        <source>%1 did not answer on port %2.</source>
+        <translation>%1 在端口 %2 上没有应答。</translation>
+    </message>
+    <message>
+        <source>%1 took the connection, but said nothing.</source>
+        <translation>%1 接受了连接，但没有发送任何内容。</translation>
+    </message>
+    <message>
+        <source>%1 did not answer the login.</source>
+        <translation>%1 没有回应登录。</translation>
+    </message>
+    <message>
+        <source>%1 closed the connection before it answered the login.</source>
+        <translation>%1 在回应登录之前关闭了连接。</translation>
+    </message>
+    <message>
+        <source>The login test was cancelled.</source>
+        <translation>登录测试已取消。</translation>
+    </message>
+    <message>
+        <source>No filter was sent.</source>
+        <translation>未发送过滤器。</translation>
+    </message>
+    <message>
+        <source>This port takes no filter: the server ignores it.</source>
+        <translation>此端口不接受过滤器：服务器将忽略它。</translation>
+    </message>
+    <message>
+        <source>The server refused the filter: it cannot read %1.</source>
+        <translation>服务器拒绝了过滤器：无法解析 %1。</translation>
+    </message>
+    <message>
+        <source>The server took the filter.</source>
+        <translation>服务器接受了过滤器。</translation>
+    </message>
+    <message>
+        <source>Server: %1, port %2</source>
+        <translation>服务器：%1，端口 %2</translation>
+    </message>
+    <message>
+        <source>%1: connected</source>
+        <translation>%1：已连接</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1：%2</translation>
+    </message>
+    <message>
+        <source>Banner: %1</source>
+        <translation>欢迎信息：%1</translation>
+    </message>
+    <message>
+        <source>Sent: %1</source>
+        <translation>已发送：%1</translation>
+    </message>
+    <message>
+        <source>Filter refused: %1</source>
+        <translation>被拒绝的过滤器：%1</translation>
+    </message>
+    <message>
+        <source>Reply: %1</source>
+        <translation>回应：%1</translation>
+    </message>
+    <message>
+        <source>Login test: %1</source>
+        <translation>登录测试：%1</translation>
+    </message>
+    <message>
+        <source>%1 answered at %2</source>
+        <translation>%1 在 %2 应答</translation>
     </message>
 </context>
 <context>
@@ -697,10 +917,6 @@
         <translation>提示：%1</translation>
     </message>
     <message>
-        <source>%1 (suggested: &quot;%2&quot;)</source>
-        <translation>%1（建议：&quot;%2&quot;）</translation>
-    </message>
-    <message>
         <source>Position helper: latitude and longitude as you know them, a symbol, PHG and the comment</source>
         <translation>位置助手：按您熟悉的格式填经纬度，并设置符号、PHG 和注释</translation>
     </message>
@@ -711,10 +927,6 @@
     <message>
         <source>What the APRS checks found in %1</source>
         <translation>APRS 检查在%1中发现的问题</translation>
-    </message>
-    <message>
-        <source>Use &quot;%1&quot;</source>
-        <translation>使用 &quot;%1&quot;</translation>
     </message>
     <message>
         <source>Put in the passcode of %1: %2</source>
@@ -731,6 +943,18 @@
     <message>
         <source>%1 MHz, %2</source>
         <translation>%1 MHz，%2</translation>
+    </message>
+    <message>
+        <source>%1, and %2 &quot;%3&quot;</source>
+        <translation>%1，以及%2 &quot;%3&quot;</translation>
+    </message>
+    <message>
+        <source>%1 (suggested: %2)</source>
+        <translation>%1（建议：%2）</translation>
+    </message>
+    <message>
+        <source>Use %1</source>
+        <translation>使用 %1</translation>
     </message>
 </context>
 <context>
@@ -1045,10 +1269,6 @@
         <translation>未开始</translation>
     </message>
     <message>
-        <source>Not sent: &quot;%1&quot; holds characters the device cannot take.</source>
-        <translation>未发送：&quot;%1&quot; 含有设备无法接受的字符。</translation>
-    </message>
-    <message>
         <source>Connect OK</source>
         <translation>连接成功</translation>
     </message>
@@ -1300,6 +1520,14 @@ sudo usermod -aG dialout $USER</translation>
         <source>Not every setting came from the device; missing: %1. Read again before writing or saving these settings.</source>
         <translation>未从设备收到全部设置；缺少：%1。写入或保存这些设置之前请重新读取。</translation>
     </message>
+    <message>
+        <source>Not sent: &quot;%1&quot; holds &quot;%2&quot;, which the serial line cannot carry.</source>
+        <translation>未发送：&quot;%1&quot; 含有串口无法传送的 &quot;%2&quot;。</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; was sent without the control characters it holds: %2.</source>
+        <translation>&quot;%1&quot; 已发送，但去掉了其中的控制字符：%2。</translation>
+    </message>
 </context>
 <context>
     <name>HeadlessDevice</name>
@@ -1343,6 +1571,85 @@ sudo usermod -aG dialout $USER</translation>
     </message>
 </context>
 <context>
+    <name>LoginTestDialog</name>
+    <message>
+        <source>Test APRS-IS login</source>
+        <translation>测试 APRS-IS 登录</translation>
+    </message>
+    <message>
+        <source>Server:</source>
+        <translation>服务器：</translation>
+    </message>
+    <message>
+        <source>Login:</source>
+        <translation>登录：</translation>
+    </message>
+    <message>
+        <source>Filter:</source>
+        <translation>过滤器：</translation>
+    </message>
+    <message>
+        <source>The server and port the test logs in to</source>
+        <translation>测试登录的服务器和端口</translation>
+    </message>
+    <message>
+        <source>The callsign, SSID and passcode the test logs in with</source>
+        <translation>测试登录所用的呼号、SSID 和验证码</translation>
+    </message>
+    <message>
+        <source>The filter the test sends</source>
+        <translation>测试发送的过滤器</translation>
+    </message>
+    <message>
+        <source>What the test is doing, then whether the server was reached and whether it verified the passcode</source>
+        <translation>测试正在做什么，以及之后是否连上服务器、服务器是否验证了验证码</translation>
+    </message>
+    <message>
+        <source>What the server made of the filter</source>
+        <translation>服务器对过滤器的处理结果</translation>
+    </message>
+    <message>
+        <source>Login test steps</source>
+        <translation>登录测试步骤</translation>
+    </message>
+    <message>
+        <source>Each address tried, what the server said and the line sent</source>
+        <translation>尝试过的每个地址、服务器的回应和发送的登录行</translation>
+    </message>
+    <message>
+        <source>Test &amp;again</source>
+        <translation>再次测试(&amp;A)</translation>
+    </message>
+    <message>
+        <source>Logs in again with the values the fields hold now</source>
+        <translation>用各栏当前的值重新登录</translation>
+    </message>
+    <message>
+        <source>&amp;Stop</source>
+        <translation>停止(&amp;S)</translation>
+    </message>
+    <message>
+        <source>Ends the test under way and closes its connection</source>
+        <translation>结束正在进行的测试并关闭连接</translation>
+    </message>
+    <message>
+        <source>Cannot test the login: %1</source>
+        <translation>无法测试登录：%1</translation>
+    </message>
+    <message>
+        <source>%1, port %2</source>
+        <translation>%1，端口 %2</translation>
+    </message>
+    <message>
+        <source>%1, passcode %2</source>
+        <translation>%1，验证码 %2</translation>
+    </message>
+    <message>
+        <source>none</source>
+        <translation>无</translation>
+    </message>
+</context>
+<context>
     <name>MainWindow</name>
     <message>
         <source>SSID</source>
@@ -1375,6 +1682,10 @@ sudo usermod -aG dialout $USER</translation>
     <message>
         <source>Check ports…</source>
         <translation>检查串口…</translation>
+    </message>
+    <message>
+        <source>Test APRS-IS login…</source>
+        <translation>测试 APRS-IS 登录…</translation>
     </message>
 </context>
 <context>

@@ -50,6 +50,9 @@ struct Outcome
     // Each setting that was not sent, with why: "Status: it holds "€", which the serial
     // line cannot carry"; after an incomplete read, each setting that did not come ("Pass").
     QStringList leftOut;
+    // Each setting that was sent without the control characters it holds, with them:
+    // "Status: <TAB>". The operation still succeeds.
+    QStringList controlsLeftOut;
     // The update: blocks sent when it ended, and blocks in the whole image.
     int blocksSent = 0;
     int blocksInAll = 0;

@@ -7,10 +7,13 @@
 #include "aprs/passcode.h"
 #include "aprs/position.h"
 #include "aprs/symbols.h"
+#include "protocol/devicecommands.h"
 
 #include <QCoreApplication>
 #include <QRegularExpression>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <optional>
 
@@ -20,12 +23,12 @@ namespace {
 
 Finding warning(const QString &field, const QString &text, const QString &suggestion = QString())
 {
-    return {field, Finding::Severity::Warning, text, suggestion};
+    return {field, Finding::Severity::Warning, text, suggestion, {}};
 }
 
-Finding note(const QString &field, const QString &text)
+Finding note(const QString &field, const QString &text, const QString &suggestion = QString())
 {
-    return {field, Finding::Severity::Note, text, QString()};
+    return {field, Finding::Severity::Note, text, suggestion, {}};
 }
 
 bool isAsciiDigit(QChar c)
@@ -85,8 +88,10 @@ bool isPlaceholder(const QString &callsign)
 
 // ---- position ----------------------------------------------------------------------
 
-// A report whose minutes reach 60 was most likely typed in decimal degrees without the
-// point ("3075.00N" for 30.75°): both angles read that way.
+// A report whose minutes reach 60 in both angles was most likely typed in decimal
+// degrees without the point ("3075.00N/11465.23E" for 30.75° and 114.6523°): both angles
+// read that way. With one angle's minutes below 60 the text does not give itself away,
+// and rereading that angle would move a valid position by kilometres.
 std::optional<QString> asDecimalDegrees(const PositionReport &report)
 {
     const auto reread = [](const ReportAngle &angle, Axis axis) {
@@ -94,6 +99,8 @@ std::optional<QString> asDecimalDegrees(const PositionReport &report)
         const double sign = toDegrees(angle) < 0 ? -1 : 1;
         return reportAngle(sign * (angle.degrees + fraction), axis);
     };
+    if (report.latitude.minutes < 60 || report.longitude.minutes < 60)
+        return std::nullopt;
     if (report.latitude.degrees >= 90 || report.longitude.degrees >= 180)
         return std::nullopt;
     PositionReport decimal = report;
@@ -182,71 +189,230 @@ QString usualChannelsText()
 
 struct FilterType
 {
-    char type;
+    const char *type; // as a server reads it, in either case
     int minParts;
-    int maxParts;          // -1: any number
-    const char *form;      // how a term of the type reads
-    unsigned numericParts; // bit i set: part i is a number
+    int maxParts;     // -1: any number
+    const char *form; // how a term of the type reads
 };
 
-// The server-side filter terms. Parts that are numbers are checked as numbers; the rest
-// are names, where the server knows best.
+// The server-side filter terms.
 const FilterType filterTypes[] = {
-    {'m', 1, 1, "m/dist", 0b1},          {'r', 3, 3, "r/lat/lon/dist", 0b111},
-    {'f', 2, 2, "f/call/dist", 0b10},    {'b', 1, -1, "b/call1/call2...", 0},
-    {'p', 1, -1, "p/aa/bb...", 0},       {'o', 1, -1, "o/obj1/obj2...", 0},
-    {'t', 1, 3, "t/poimqstunw", 0},      {'a', 4, 4, "a/latN/lonW/latS/lonE", 0b1111},
-    {'s', 1, 3, "s/pri/alt/over", 0},    {'d', 1, -1, "d/digi1/digi2...", 0},
-    {'e', 1, -1, "e/call1/call2...", 0}, {'g', 1, -1, "g/call1/call2...", 0},
-    {'u', 1, -1, "u/call1/call2...", 0}, {'q', 1, 2, "q/con/ana", 0},
+    {"m", 1, 1, "m/dist"},
+    {"r", 3, 3, "r/lat/lon/dist"},
+    {"f", 2, 2, "f/call/dist"},
+    {"b", 1, -1, "b/call1/call2..."},
+    {"p", 1, -1, "p/aa/bb..."},
+    {"o", 1, -1, "o/obj1/obj2..."},
+    {"os", 1, -1, "os/obj1/obj2..."},
+    {"t", 1, 3, "t/poimqstunw"},
+    {"a", 4, 4, "a/latN/lonW/latS/lonE"},
+    {"s", 1, 3, "s/pri/alt/over"},
+    {"d", 1, -1, "d/digi1/digi2..."},
+    {"e", 1, -1, "e/call1/call2..."},
+    {"g", 1, -1, "g/call1/call2..."},
+    {"u", 1, -1, "u/call1/call2..."},
+    {"q", 1, 2, "q/con/ana"},
 };
 
-bool isNumber(const QString &text)
+std::optional<double> number(const QString &text)
 {
     bool ok = false;
-    text.toDouble(&ok);
-    return ok && !text.contains(QLatin1Char('e'), Qt::CaseInsensitive);
+    const double value = text.toDouble(&ok);
+    if (!ok || !std::isfinite(value) || text.contains(QLatin1Char('e'), Qt::CaseInsensitive))
+        return std::nullopt;
+    return value;
 }
 
-// Why a filter term does not read as its type, or nothing.
-std::optional<QString> filterTermProblem(const QString &term)
+bool isLatitude(double value)
 {
-    const QString body = term.startsWith(QLatin1Char('-')) ? term.mid(1) : term;
+    return value >= -90 && value <= 90;
+}
+
+bool isLongitude(double value)
+{
+    return value >= -180 && value <= 180;
+}
+
+// A number in the term as it is written: "116.4" stays "116.4".
+QString joinedTerm(const QString &sign, const QString &type, const QStringList &parts)
+{
+    return sign + type + QLatin1Char('/') + parts.join(QLatin1Char('/'));
+}
+
+struct FilterProblem
+{
+    QString text;
+    QString replacement; // the term that settles it, or empty
+};
+
+// Why a server would refuse a filter term, or nothing. Terms are checked as a server
+// parses them: the type in either case, numbers where it takes numbers, latitudes
+// within 90°, longitudes within 180°, distances above 0, a box's corners in their order.
+std::optional<FilterProblem> filterTermProblem(const QString &term)
+{
+    const QString sign = term.startsWith(QLatin1Char('-')) ? QStringLiteral("-") : QString();
+    const QString body = term.mid(sign.size());
+    const int slash = int(body.indexOf(QLatin1Char('/')));
+    const QString typeText = slash < 0 ? QString() : body.left(slash);
     const FilterType *type = nullptr;
-    if (body.size() >= 2 && body.at(1) == QLatin1Char('/')) {
-        for (const FilterType &candidate : filterTypes) {
-            if (body.at(0) == QLatin1Char(candidate.type))
-                type = &candidate;
-        }
+    for (const FilterType &candidate : filterTypes) {
+        if (typeText.compare(QLatin1String(candidate.type), Qt::CaseInsensitive) == 0)
+            type = &candidate;
     }
     if (!type)
-        return tr("\"%1\" is not a known filter term").arg(term);
-    const QStringList parts = body.mid(2).split(QLatin1Char('/'));
-    const QString shouldRead = tr("\"%1\" should read %2").arg(term, QLatin1String(type->form));
+        return FilterProblem{tr("\"%1\" is not a known filter term").arg(term), QString()};
+    const QString kind = QString::fromLatin1(type->type);
+    QStringList parts = body.mid(slash + 1).split(QLatin1Char('/'));
+    const FilterProblem shouldRead{tr("\"%1\" should read %2").arg(term, QLatin1String(type->form)),
+                                   QString()};
     if (parts.size() < type->minParts || (type->maxParts >= 0 && parts.size() > type->maxParts))
         return shouldRead;
-    for (int i = 0; i < parts.size(); ++i) {
-        const bool numeric = (type->numericParts >> i) & 1u;
-        if (numeric && !isNumber(parts.at(i)))
+
+    const auto distanceProblem = [&](const QString &distance) -> std::optional<FilterProblem> {
+        const std::optional<double> km = number(distance);
+        if (!km)
             return shouldRead;
-        // Symbols may leave a table empty ("s//#"); a list of names may not.
-        if (!numeric && parts.at(i).isEmpty() && type->type != 's')
+        if (*km <= 0)
+            return FilterProblem{tr("\"%1\": the distance must be above 0 km").arg(term),
+                                 QString()};
+        return std::nullopt;
+    };
+    const auto allNamed = [&](const QStringList &names) {
+        for (const QString &name : names) {
+            if (name.isEmpty())
+                return false;
+        }
+        return true;
+    };
+
+    if (kind == QLatin1String("m"))
+        return distanceProblem(parts.at(0));
+    if (kind == QLatin1String("f")) {
+        if (parts.at(0).isEmpty())
             return shouldRead;
+        return distanceProblem(parts.at(1));
     }
-    if (type->type == 't') {
-        if (parts.size() == 2)
+    if (kind == QLatin1String("r")) {
+        const std::optional<double> lat = number(parts.at(0));
+        const std::optional<double> lon = number(parts.at(1));
+        if (!lat || !lon)
             return shouldRead;
-        for (const QChar c : parts.at(0)) {
-            if (c.unicode() > 0x7F || !QByteArrayLiteral("poimqstunw").contains(char(c.unicode())))
+        if (!isLatitude(*lat)) {
+            if (isLatitude(*lon) && isLongitude(*lat)) {
+                return FilterProblem{
+                    tr("\"%1\": latitude and longitude are swapped").arg(term),
+                    joinedTerm(sign, typeText, {parts.at(1), parts.at(0), parts.at(2)})};
+            }
+            return FilterProblem{tr("\"%1\": a latitude goes from -90 to 90").arg(term), QString()};
+        }
+        if (!isLongitude(*lon))
+            return FilterProblem{tr("\"%1\": a longitude goes from -180 to 180").arg(term),
+                                 QString()};
+        return distanceProblem(parts.at(2));
+    }
+    if (kind == QLatin1String("a")) {
+        std::optional<double> values[4];
+        for (int i = 0; i < 4; ++i) {
+            values[i] = number(parts.at(i));
+            if (!values[i])
                 return shouldRead;
         }
-        if (parts.size() == 3 && !isNumber(parts.at(2)))
-            return shouldRead;
+        if (!isLatitude(*values[0]) || !isLatitude(*values[2]))
+            return FilterProblem{tr("\"%1\": a latitude goes from -90 to 90").arg(term), QString()};
+        if (!isLongitude(*values[1]) || !isLongitude(*values[3]))
+            return FilterProblem{tr("\"%1\": a longitude goes from -180 to 180").arg(term),
+                                 QString()};
+        const bool northSwapped = *values[0] < *values[2];
+        const bool westSwapped = *values[1] > *values[3];
+        if (northSwapped || westSwapped) {
+            if (northSwapped)
+                parts.swapItemsAt(0, 2);
+            if (westSwapped)
+                parts.swapItemsAt(1, 3);
+            return FilterProblem{tr("\"%1\": the box's corners are swapped: north, west, then "
+                                    "south, east")
+                                     .arg(term),
+                                 joinedTerm(sign, typeText, parts)};
+        }
+        return std::nullopt;
     }
-    if (type->type == 's' && parts.join(QString()).isEmpty())
+    if (kind == QLatin1String("t")) {
+        // Packet types, "c" for CWOP and "*" for all, in either case.
+        if (parts.size() == 2 || parts.at(0).isEmpty())
+            return shouldRead;
+        for (const QChar c : parts.at(0)) {
+            if (c.unicode() > 0x7F ||
+                !QByteArrayLiteral("poimqstunwc*").contains(char(c.toLower().unicode())))
+                return shouldRead;
+        }
+        if (parts.size() == 3) {
+            if (parts.at(1).isEmpty())
+                return shouldRead;
+            return distanceProblem(parts.at(2));
+        }
+        return std::nullopt;
+    }
+    // Symbols may leave a table empty ("s//#"), the q constructs their list ("q//I"),
+    // but not every part; any other list takes names only.
+    if (kind == QLatin1String("s") || kind == QLatin1String("q")) {
+        if (parts.join(QString()).isEmpty())
+            return shouldRead;
+        return std::nullopt;
+    }
+    if (!allNamed(parts))
         return shouldRead;
     return std::nullopt;
 }
+
+// ---- path --------------------------------------------------------------------------
+
+// A path or alias as its items spell it: capitals, without the separators people type
+// between hops ("WIDE1-1, WIDE2-1" spells "WIDE1-1WIDE2-1"; "WIDE1,WIDE2" "WIDE1WIDE2").
+QString spelled(const QString &text)
+{
+    QString letters;
+    for (const QChar c : text) {
+        if (c != QLatin1Char(',') && c != QLatin1Char(' ') && c != QLatin1Char('+'))
+            letters += c.toUpper();
+    }
+    return letters;
+}
+
+// The list item a typed path most likely means: the one spelled the same, else the one
+// with as many hops; nothing when neither.
+QString pathItemMeant(const QString &typed, const QStringList &items)
+{
+    for (const QString &item : items) {
+        if (spelled(item) == spelled(typed))
+            return item;
+    }
+    const int hops = pathHops(typed);
+    for (const QString &item : items) {
+        if (hops > 0 && pathHops(item) == hops)
+            return item;
+    }
+    return QString();
+}
+
+// ---- line --------------------------------------------------------------------------
+
+// The texts "Write data" sends as they stand, by field, in the order of checkedFields():
+// the lists sent as codes (unit, path, alias), the address mode and DIGI send none of
+// their text, and the address rows go out only with a static address.
+struct SentText
+{
+    const char *field;
+    QString SetupValues::*value;
+};
+
+const SentText sentTexts[] = {
+    {"Text4", &SetupValues::callsign}, {"Combo5", &SetupValues::ssid},
+    {"Text5", &SetupValues::passcode}, {"Text8", &SetupValues::position},
+    {"Text7", &SetupValues::comment},  {"Combo3", &SetupValues::server},
+    {"Text10", &SetupValues::txTime},  {"Text31", &SetupValues::frequency},
+    {"Text11", &SetupValues::filter},  {"Combo16", &SetupValues::backlight},
+    {"Combo6", &SetupValues::txVol},
+};
 
 // ---- network -----------------------------------------------------------------------
 
@@ -286,9 +452,16 @@ QList<Finding> checkCallsign(const QString &callsign)
     if (text.isEmpty())
         return {warning(field, tr("No callsign"))};
     const int dash = text.indexOf(QLatin1Char('-'));
-    if (dash >= 0)
-        return {warning(field, tr("The SSID goes in its own box"),
-                        text.left(dash).trimmed().toUpper())};
+    if (dash >= 0) {
+        // "BH1ABC-10": the callsign, and 10 into the SSID box when it is an SSID.
+        Finding own =
+            warning(field, tr("The SSID goes in its own box"), text.left(dash).trimmed().toUpper());
+        const QString typedSsid = text.mid(dash + 1).trimmed();
+        if (allDigits(typedSsid) && typedSsid.size() <= 2 && typedSsid.toInt() <= 15)
+            own.alongside << FieldValue{QStringLiteral("Combo5"),
+                                        QString::number(typedSsid.toInt())};
+        return {own};
+    }
     if (isPlaceholder(text))
         return {warning(field, tr("%1 is a placeholder: enter your own callsign").arg(text))};
 
@@ -407,8 +580,16 @@ QList<Finding> checkPosition(const QString &position)
             findings << warning(field, tr("The course goes up to 360"));
         break;
     case PositionReport::Extension::None:
-        if (report.comment.startsWith(QLatin1String("PHG")))
+        if (report.comment.startsWith(QLatin1String("PHG"))) {
             findings << warning(field, tr("PHG takes four digits: PHGphgd"));
+        } else if (report.symbolCode == QLatin1Char('P') &&
+                   parsePhg(QLatin1Char('P') + report.comment.left(6))) {
+            // "!3035.00N/11417.00EPHG1010": the PHG's P is taken for the symbol code.
+            findings << warning(field, tr("No symbol code before PHG: this reads as the symbol "
+                                          "\"%1P\" with the comment \"%2\"")
+                                           .arg(report.symbolTable)
+                                           .arg(report.comment));
+        }
         break;
     }
     const int limit = maxCommentLength(report);
@@ -418,6 +599,82 @@ QList<Finding> checkPosition(const QString &position)
             tr("The comment has %1 characters; %2 fit").arg(report.comment.size()).arg(limit));
     }
     return findings;
+}
+
+QList<Finding> checkServer(const QString &server)
+{
+    const QString field = QStringLiteral("Combo3");
+    const QString text = server.trimmed();
+    if (text.isEmpty())
+        return {warning(field, tr("No server"))};
+
+    // What a host was likely meant: without a scheme, a path, a port or spaces.
+    QString host = text;
+    const int scheme = int(host.indexOf(QLatin1String("://")));
+    if (scheme >= 0)
+        host = host.mid(scheme + 3);
+    host = host.section(QLatin1Char('/'), 0, 0);
+    const bool hasPort = host.contains(QLatin1Char(':'));
+    host = host.section(QLatin1Char(':'), 0, 0);
+    host.remove(QLatin1Char(' '));
+    const auto offer = [&](const QString &why) {
+        return QList<Finding>{warning(field, why, checkServer(host).isEmpty() ? host : QString())};
+    };
+    if (scheme >= 0)
+        return offer(
+            tr("A host name or an IPv4 address, without \"%1\"").arg(text.left(scheme + 3)));
+    if (text.contains(QLatin1Char('/')))
+        return offer(tr("A host name or an IPv4 address, without a path"));
+    if (hasPort)
+        return offer(tr("A host name or an IPv4 address, without a port: the gateway uses port "
+                        "14580"));
+    if (server.contains(QLatin1Char(' ')))
+        return offer(tr("A server name has no spaces"));
+
+    // All numbers: an IPv4 address, four numbers from 0 to 255.
+    const QStringList labels = text.split(QLatin1Char('.'));
+    bool numeric = true;
+    for (const QString &label : labels)
+        numeric = numeric && (allDigits(label) || label.isEmpty());
+    if (numeric || allDigits(labels.last())) {
+        bool address = labels.size() == 4;
+        for (const QString &label : labels)
+            address = address && allDigits(label) && label.size() <= 3 && label.toInt() <= 255;
+        if (!address)
+            return {warning(field, tr("An IPv4 address is four numbers from 0 to 255: "
+                                      "192.168.1.10"))};
+        return {};
+    }
+    // A host name: labels of letters A to Z, digits and "-", joined by dots.
+    const QString name = text.endsWith(QLatin1Char('.')) ? text.chopped(1) : text;
+    bool valid = name.size() <= 253;
+    for (const QString &label : name.split(QLatin1Char('.'))) {
+        valid = valid && !label.isEmpty() && label.size() <= 63 &&
+                !label.startsWith(QLatin1Char('-')) && !label.endsWith(QLatin1Char('-'));
+        for (const QChar c : label)
+            valid = valid && (isAsciiLetter(c) || isAsciiDigit(c) || c == QLatin1Char('-'));
+    }
+    if (!valid)
+        return {warning(field, tr("A host name holds letters A to Z, digits, \"-\" and dots: "
+                                  "asia.aprs2.net"))};
+    return {};
+}
+
+QList<Finding> checkTxTime(const QString &txTime)
+{
+    // The device reports the Tx time, and a setup file keeps it, in four digits.
+    const QString field = QStringLiteral("Text10");
+    const QString text = txTime.trimmed();
+    if (text.isEmpty())
+        return {warning(field, tr("No Tx time"))};
+    if (!allDigits(text))
+        return {warning(field, tr("The Tx time is a whole number from 0 to 9999"))};
+    QString digits = text;
+    while (digits.size() > 1 && digits.startsWith(QLatin1Char('0')))
+        digits.remove(0, 1);
+    if (digits.size() > 4)
+        return {warning(field, tr("The device takes a Tx time from 0 to 9999"))};
+    return {};
 }
 
 QList<Finding> checkFrequency(const QString &megahertz)
@@ -451,9 +708,18 @@ QList<Finding> checkFilter(const QString &filter)
 {
     const QString field = QStringLiteral("Text11");
     QList<Finding> findings;
-    for (const QString &term : filter.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
-        if (const std::optional<QString> problem = filterTermProblem(term))
-            findings << warning(field, *problem);
+    const QStringList terms = filter.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    for (int i = 0; i < terms.size(); ++i) {
+        const std::optional<FilterProblem> problem = filterTermProblem(terms.at(i));
+        if (!problem)
+            continue;
+        QString settled;
+        if (!problem->replacement.isEmpty()) {
+            QStringList fixed = terms;
+            fixed[i] = problem->replacement;
+            settled = fixed.join(QLatin1Char(' '));
+        }
+        findings << warning(field, problem->text, settled);
     }
     return findings;
 }
@@ -462,33 +728,60 @@ QList<Finding> checkPath(const QString &path)
 {
     const QString field = QStringLiteral("Combo7");
     const QStringList items = SettingsFields::pathItems();
-    QList<Finding> findings;
     if (!items.contains(path)) {
         // The device gets the code of the second item for any text not in the list.
-        findings << warning(field, tr("Not in the list: the device uses %1").arg(items.at(1)),
-                            items.at(1));
+        const QString meant = pathItemMeant(path, items);
+        return {warning(field, tr("Not in the list: the device uses %1").arg(items.at(1)),
+                        meant.isEmpty() ? items.at(1) : meant)};
     }
+    // One of the device's own items: at most a note.
     const int hops = pathHops(path);
     if (hops > 2) {
-        findings << warning(field, tr("%1 hops: more than two flood the channel").arg(hops),
-                            items.at(2));
+        return {note(field, tr("%1 hops: many digipeaters drop a path of more than two").arg(hops),
+                     items.at(2))};
     }
-    return findings;
+    return {};
 }
 
 QList<Finding> checkAlias(const QString &alias)
 {
     const QString field = QStringLiteral("Combo8");
     const QStringList items = SettingsFields::aliasItems();
+    if (items.contains(alias))
+        return {};
+    // The device gets the code of the last item for any text not in the list.
+    const QString meant = pathItemMeant(alias, items);
+    return {warning(field, tr("Not in the list: the device answers %1").arg(items.last()),
+                    meant.isEmpty() ? items.last() : meant)};
+}
+
+QList<Finding> checkLineCharacters(const QString &field, const QString &text)
+{
+    using namespace DeviceCommands;
     QList<Finding> findings;
-    if (!items.contains(alias)) {
-        // The device gets the code of the last item for any text not in the list.
-        findings << warning(field, tr("Not in the list: the device answers %1").arg(items.last()),
-                            items.last());
+    const QString beyond = charactersBeyondTheLine(text);
+    const QString controls = controlCharactersIn(text);
+    if (beyond.isEmpty() && controls.isEmpty())
+        return findings;
+    // What remains once every such character is out: what could be sent instead.
+    QString carried;
+    for (const char32_t character : text.toUcs4()) {
+        if (!isBeyondTheLine(character) && !isControlCharacter(character))
+            carried += QString::fromUcs4(&character, 1);
     }
-    const int hops = pathHops(alias);
-    if (hops > 2)
-        findings << warning(field, tr("%1 hops: more than two flood the channel").arg(hops));
+    if (!beyond.isEmpty()) {
+        findings << warning(field,
+                            tr("The serial line cannot carry \"%1\": the write leaves this "
+                               "setting out")
+                                .arg(beyond),
+                            carried);
+    }
+    if (!controls.isEmpty()) {
+        findings << warning(
+            field,
+            tr("The write leaves out the control characters %1").arg(characterNames(controls)),
+            carried);
+    }
     return findings;
 }
 
@@ -566,19 +859,53 @@ QList<Finding> checkNetwork(const QString &addressMode, const std::array<QString
 QList<Finding> checkSettings(const SetupValues &values)
 {
     QList<Finding> findings;
-    findings << checkCallsign(values.callsign) << checkSsid(values.ssid)
-             << checkPasscode(values.passcode, values.callsign) << checkPosition(values.position)
-             << checkFrequency(values.frequency) << checkFilter(values.filter)
-             << checkPath(values.path) << checkAlias(values.alias)
-             << checkNetwork(values.addressMode, values.addressOctets);
+    // The line's findings follow each field's own; most texts have none, found at a glance.
+    const auto carriedAsIs = [](const QString &text) {
+        return std::none_of(text.cbegin(), text.cend(), [](QChar c) {
+            return DeviceCommands::isControlCharacter(c.unicode()) ||
+                   DeviceCommands::isBeyondTheLine(c.unicode());
+        });
+    };
+    const auto sent = [&](const char *field, const QList<Finding> &own) {
+        findings << own;
+        for (const SentText &text : sentTexts) {
+            if (qstrcmp(text.field, field) == 0 && !carriedAsIs(values.*text.value))
+                findings << checkLineCharacters(QLatin1String(field), values.*text.value);
+        }
+    };
+    sent("Text4", checkCallsign(values.callsign));
+    sent("Combo5", checkSsid(values.ssid));
+    sent("Text5", checkPasscode(values.passcode, values.callsign));
+    sent("Text8", checkPosition(values.position));
+    sent("Text7", {});
+    sent("Combo3", checkServer(values.server));
+    sent("Text10", checkTxTime(values.txTime));
+    sent("Text31", checkFrequency(values.frequency));
+    sent("Text11", checkFilter(values.filter));
+    findings << checkPath(values.path) << checkAlias(values.alias);
+    sent("Combo16", {});
+    sent("Combo6", {});
+
+    // The address boxes are checked, and sent, only with a static address.
+    const QList<Finding> network = checkNetwork(values.addressMode, values.addressOctets);
+    const bool staticAddress = values.addressMode == SettingsFields::addressModeItems().at(1);
+    for (int i = 0; staticAddress && i < 16; ++i) {
+        if (!network.isEmpty())
+            findings << Aprs::findingsOf(network, box(i));
+        if (!carriedAsIs(values.addressOctets[i]))
+            findings << checkLineCharacters(box(i), values.addressOctets[i]);
+    }
     return findings;
 }
 
 QStringList checkedFields()
 {
-    QStringList fields{QStringLiteral("Text4"),  QStringLiteral("Combo5"), QStringLiteral("Text5"),
-                       QStringLiteral("Text8"),  QStringLiteral("Text31"), QStringLiteral("Text11"),
-                       QStringLiteral("Combo7"), QStringLiteral("Combo8")};
+    QStringList fields{
+        QStringLiteral("Text4"),  QStringLiteral("Combo5"), QStringLiteral("Text5"),
+        QStringLiteral("Text8"),  QStringLiteral("Text7"),  QStringLiteral("Combo3"),
+        QStringLiteral("Text10"), QStringLiteral("Text31"), QStringLiteral("Text11"),
+        QStringLiteral("Combo7"), QStringLiteral("Combo8"), QStringLiteral("Combo16"),
+        QStringLiteral("Combo6")};
     for (int i = 0; i < 16; ++i)
         fields << box(i);
     return fields;

@@ -104,7 +104,11 @@ ReportAngle reportAngle(double degrees, Axis axis)
 {
     // Nothing a report can hold lies beyond 180°; a value out there is no angle at all.
     const double magnitude = std::isfinite(degrees) ? std::min(std::fabs(degrees), 180.0) : 0.0;
-    const long long total = std::llround(magnitude * 6000.0); // hundredths of a minute
+    // Hundredths of a minute. A half that was typed ("32 59.995") is held a hair below
+    // itself in binary (59.99499999...), so a nudge far below any real precision (a
+    // millionth of a hundredth of a minute) rounds it away from zero, as written: into
+    // 33°00.00′, not back to 32°59.99′.
+    const long long total = std::llround(magnitude * 6000.0 + 1e-6);
     ReportAngle angle;
     angle.degrees = int(total / 6000);
     angle.minutes = int(total % 6000 / 100);

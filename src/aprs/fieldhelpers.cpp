@@ -48,7 +48,11 @@ bool putSuggestion(Form1 &form, const Finding &finding)
 {
     if (finding.suggestion.isEmpty())
         return false;
-    return SettingsTable::setShown(form, finding.field, finding.suggestion);
+    if (!SettingsTable::setShown(form, finding.field, finding.suggestion))
+        return false;
+    for (const FieldValue &other : finding.alongside)
+        SettingsTable::setShown(form, other.field, other.value);
+    return true;
 }
 
 } // namespace Aprs

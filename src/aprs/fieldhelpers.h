@@ -33,8 +33,8 @@ void putChannel(Form1 &form, const Channel &channel);
 // A position report into "Posi+Comment".
 void putPosition(Form1 &form, const QString &text);
 
-// A finding's suggested value into its field; false when it has none or no settings field
-// holds it.
+// A finding's suggested value into its field, and the values that go with it into
+// theirs; false when it has none or no settings field holds it.
 bool putSuggestion(Form1 &form, const Finding &finding);
 
 } // namespace Aprs

@@ -4,6 +4,8 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
+
 namespace Aprs {
 
 namespace {
@@ -92,6 +94,7 @@ bool PositionReport::operator==(const PositionReport &other) const
     return dataType == other.dataType && latitude == other.latitude &&
            longitude == other.longitude && symbolTable == other.symbolTable &&
            symbolCode == other.symbolCode && ambiguity == other.ambiguity &&
+           ambiguityInLatitudeOnly == other.ambiguityInLatitudeOnly &&
            extension == other.extension && phg == other.phg && courseSpeed == other.courseSpeed &&
            comment == other.comment;
 }
@@ -127,9 +130,11 @@ PositionReading readPosition(const QString &text)
         return broken(tr("Longitude is not in the form dddmm.hhE or dddmm.hhW"));
     if (text.size() < reportLength)
         return broken(tr("No symbol code after the longitude"));
-    if (latitudeBlanks != longitudeBlanks)
+    // The latitude's ambiguity is the report's; a longitude written whole takes it too.
+    if (longitudeBlanks != latitudeBlanks && longitudeBlanks != 0)
         return broken(tr("Latitude and longitude blank a different number of digits"));
     report.ambiguity = latitudeBlanks;
+    report.ambiguityInLatitudeOnly = latitudeBlanks > 0 && longitudeBlanks == 0;
     report.symbolTable = text.at(9);
     report.symbolCode = text.at(19);
 
@@ -164,7 +169,7 @@ QString positionText(const PositionReport &report)
         blanked(reportAngleText(report.latitude, Axis::Latitude), Axis::Latitude, report.ambiguity);
     text += report.symbolTable;
     text += blanked(reportAngleText(report.longitude, Axis::Longitude), Axis::Longitude,
-                    report.ambiguity);
+                    report.ambiguityInLatitudeOnly ? 0 : report.ambiguity);
     text += report.symbolCode;
     switch (report.extension) {
     case PositionReport::Extension::None:
@@ -206,15 +211,32 @@ std::optional<QString> repairedPosition(const QString &text)
     if (longitudeEnd < 0 || longitudeEnd + 1 >= body.size())
         return std::nullopt;
 
-    const std::optional<double> latitude = parseAngle(body.left(latitudeEnd + 1), Axis::Latitude);
-    const std::optional<double> longitude =
-        parseAngle(body.mid(longitudeStart, longitudeEnd + 1 - longitudeStart), Axis::Longitude);
+    struct Angle
+    {
+        ReportAngle angle;
+        int blanks = 0;
+    };
+    const auto readAngle = [](const QString &piece, Axis axis) -> std::optional<Angle> {
+        Angle read;
+        read.blanks = readAnglePiece(piece, axis, &read.angle);
+        if (read.blanks >= 0)
+            return read;
+        const std::optional<double> degrees = parseAngle(piece, axis);
+        if (!degrees)
+            return std::nullopt;
+        return Angle{reportAngle(*degrees, axis), 0};
+    };
+    const std::optional<Angle> latitude = readAngle(body.left(latitudeEnd + 1), Axis::Latitude);
+    const std::optional<Angle> longitude =
+        readAngle(body.mid(longitudeStart, longitudeEnd + 1 - longitudeStart), Axis::Longitude);
     if (!latitude || !longitude)
         return std::nullopt;
+    const int ambiguity = std::max(latitude->blanks, longitude->blanks);
     const QString repaired =
-        type + reportAngleText(reportAngle(*latitude, Axis::Latitude), Axis::Latitude) +
+        type +
+        blanked(reportAngleText(latitude->angle, Axis::Latitude), Axis::Latitude, ambiguity) +
         body.at(latitudeEnd + 1) +
-        reportAngleText(reportAngle(*longitude, Axis::Longitude), Axis::Longitude) +
+        blanked(reportAngleText(longitude->angle, Axis::Longitude), Axis::Longitude, ambiguity) +
         body.mid(longitudeEnd + 1);
     if (repaired == text || readPosition(repaired).form != PositionReading::Form::Report)
         return std::nullopt;

@@ -38,10 +38,14 @@ struct PositionReport
     ReportAngle longitude{0, 0, 0, QLatin1Char('E')};
     QChar symbolTable = QLatin1Char('/'); // '/', '\\', or an overlay 0-9, A-Z
     QChar symbolCode = QLatin1Char('-');
-    // 0 to 4: how many of the rightmost digits of both latitude and longitude are written
-    // as spaces. Those digits read as 0; the angles keep what is given, and the text
-    // blanks them.
+    // 0 to 4: how many of the rightmost digits of the latitude are written as spaces.
+    // APRS applies the latitude's ambiguity to the longitude, whose same digits are
+    // written as spaces too unless `ambiguityInLatitudeOnly`. Blanked digits read as 0;
+    // the angles keep what is given, and the text blanks them.
     int ambiguity = 0;
+    // The longitude is written whole, its digits as given: receivers still take it as
+    // rough as the latitude.
+    bool ambiguityInLatitudeOnly = false;
     Extension extension = Extension::None;
     Phg phg;                 // with Extension::Phg
     CourseSpeed courseSpeed; // with Extension::CourseSpeed
@@ -72,8 +76,9 @@ struct PositionReading
 // Reads a text against the form: data type, latitude "ddmm.hhN", symbol table, longitude
 // "dddmm.hhE", symbol code, then an optional "PHGphgd" or "ccc/sss" and the comment.
 // Only the layout counts here: digits and letters in their places, spaces only as
-// ambiguity. Values out of range (minutes 75, latitude 95) still read; the checks judge
-// them. A text that reads as a report gives the same text back from positionText().
+// ambiguity, blanking the same digits of both angles or of the latitude alone. Values out
+// of range (minutes 75, latitude 95) still read; the checks judge them. A text that reads
+// as a report gives the same text back from positionText().
 PositionReading readPosition(const QString &text);
 
 // The report's parts when the text has the form exactly.
@@ -86,8 +91,10 @@ QString positionText(const PositionReport &report);
 
 // A position typed in another way, made into the form: "!30.5833N/114.2833E>" (decimal
 // degrees), "!30 35 45N/114 17 00E>" or "!303545N/1141700E>" (seconds), a text without
-// its data type. Each angle goes through parseAngle(); what follows the symbol code is
-// kept as it is. Nothing when the text already has the form or cannot be read so.
+// its data type. An angle in the report's layout keeps the digits it blanks, and both
+// angles then blank as many as the rougher one; any other angle goes through
+// parseAngle(). What follows the symbol code is kept as it is. Nothing when the text
+// already has the form or cannot be read so.
 std::optional<QString> repairedPosition(const QString &text);
 
 } // namespace Aprs

@@ -45,11 +45,31 @@ bool SettingsFindings::allBlank() const
     return true;
 }
 
+bool SettingsFindings::holds(const QList<FieldValue> &values) const
+{
+    for (const FieldValue &value : values) {
+        if (SettingsTable::shown(m_form, value.field) != value.value)
+            return false;
+    }
+    return true;
+}
+
+void SettingsFindings::setOutsideFindings(const QList<Finding> &findings,
+                                          const QList<FieldValue> &basis)
+{
+    m_outside = findings;
+    m_outsideBasis = basis;
+    refresh();
+}
+
 void SettingsFindings::refresh()
 {
     QList<Finding> findings;
     if (!allBlank())
         findings = checkSettings(shownSettings(m_form));
+    if (!m_outside.isEmpty() && !holds(m_outsideBasis))
+        m_outside.clear();
+    findings << m_outside;
     if (findings == m_findings)
         return;
     m_findings = findings;

@@ -28,6 +28,11 @@ public:
     // Checks again at once instead of at the next pass.
     void refresh();
 
+    // Findings from elsewhere than the checks, such as a login test's, shown after the
+    // checks' own for as long as each field of `basis` holds the value given with it
+    // (the values they were found on); a change of one of them drops them.
+    void setOutsideFindings(const QList<Finding> &findings, const QList<FieldValue> &basis);
+
 signals:
     // The findings differ from what they were.
     void changed();
@@ -36,8 +41,12 @@ private:
     void markStale();
     bool allBlank() const;
 
+    bool holds(const QList<FieldValue> &values) const;
+
     const Form1 &m_form;
     QList<Finding> m_findings;
+    QList<Finding> m_outside;
+    QList<FieldValue> m_outsideBasis;
     bool m_queued = false;
 };
 

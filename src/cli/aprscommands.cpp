@@ -4,6 +4,7 @@
 #include "app/settingstable.h"
 #include "aprs/checks.h"
 #include "aprs/passcode.h"
+#include "cli/aprsiscommand.h"
 #include "cli/console.h"
 #include "cli/consoledialogs.h"
 #include "platform/qteventloop.h"
@@ -64,8 +65,13 @@ QString findingLine(const Form1 &form, const Aprs::Finding &finding)
     QString line = QStringLiteral("%1: %2: %3")
                        .arg(SettingsTable::controlCaption(form, finding.field),
                             Aprs::severityName(finding.severity), finding.text);
-    if (!finding.suggestion.isEmpty())
-        line += QStringLiteral(" (suggested: \"%1\")").arg(finding.suggestion);
+    if (!finding.suggestion.isEmpty()) {
+        QString suggested = QStringLiteral("\"%1\"").arg(finding.suggestion);
+        for (const Aprs::FieldValue &other : finding.alongside)
+            suggested += QStringLiteral(", and %1 \"%2\"")
+                             .arg(SettingsTable::controlCaption(form, other.field), other.value);
+        line += QStringLiteral(" (suggested: %1)").arg(suggested);
+    }
     return VisibleText::of(line) + QLatin1Char('\n');
 }
 
@@ -82,6 +88,24 @@ bool printFindings(const Form1 &form, const QList<Aprs::Finding> &findings, cons
     return false;
 }
 
+// A file that is no setup file is refused as "write" refuses it, rather than judged as
+// a window full of empty fields; false after saying why.
+bool usableSetupFile(const QString &path, const QString &command)
+{
+    QByteArray content;
+    QString reason;
+    if (SetupFileStorage::read(path, &content, &reason)) {
+        const QString missing = SetupFileFormat::firstMissingKey(SetupFileFormat::decode(content));
+        if (!missing.isEmpty())
+            reason = QStringLiteral("it is not a setup file: it has no \"%1\" line").arg(missing);
+    }
+    if (reason.isEmpty())
+        return true;
+    Console::message(QStringLiteral("%1: cannot use \"%2\": %3")
+                         .arg(command, QDir::toNativeSeparators(path), reason));
+    return false;
+}
+
 bool isLetterOrDigit(QChar c)
 {
     return (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) ||
@@ -92,21 +116,8 @@ bool isLetterOrDigit(QChar c)
 
 ExitStatus checkCommand(const CliRequest &request)
 {
-    // A file that is no setup file is refused as "write" refuses it, rather than judged
-    // as a window full of empty fields.
-    QByteArray content;
-    QString reason;
-    if (SetupFileStorage::read(request.file, &content, &reason)) {
-        const QString missing = SetupFileFormat::firstMissingKey(SetupFileFormat::decode(content));
-        if (!missing.isEmpty())
-            reason = QStringLiteral("it is not a setup file: it has no \"%1\" line").arg(missing);
-    }
-    if (!reason.isEmpty()) {
-        Console::message(QStringLiteral("check: cannot use \"%1\": %2")
-                             .arg(QDir::toNativeSeparators(request.file), reason));
+    if (!usableSetupFile(request.file, QStringLiteral("check")))
         return ExitStatus::UsageError;
-    }
-
     LoadedSetupFile loaded;
     if (!loaded.load(request.file))
         return ExitStatus::UsageError;
@@ -129,6 +140,16 @@ ExitStatus strictCheck(const QString &file)
                          .arg(QDir::toNativeSeparators(file)));
     printFindings(loaded.form(), findings, QStringLiteral("write"));
     return ExitStatus::Warnings;
+}
+
+ExitStatus aprsisWithFile(const CliRequest &request)
+{
+    if (!usableSetupFile(request.file, QStringLiteral("aprsis")))
+        return ExitStatus::UsageError;
+    LoadedSetupFile loaded;
+    if (!loaded.load(request.file))
+        return ExitStatus::UsageError;
+    return loginTest(request, shownSettings(loaded.form()));
 }
 
 ExitStatus passcodeCommand(const CliRequest &request)

@@ -10,5 +10,8 @@ ExitStatus checkCommand(const CliRequest &request);
 // standard output as "check" prints them, and the status is Warnings (UsageError for a
 // file that cannot be loaded).
 ExitStatus strictCheck(const QString &file);
+// aprsis FILE: the APRS-IS login test with the settings of a setup file as "Load file"
+// reads it (UsageError for a file that is none).
+ExitStatus aprsisWithFile(const CliRequest &request);
 // passcode CALLSIGN: the APRS-IS passcode.
 ExitStatus passcodeCommand(const CliRequest &request);

@@ -1,5 +1,7 @@
 #include "cli/commandline.h"
 
+#include "aprs/aprsislogin.h"
+
 #include <QCommandLineParser>
 #include <QRegularExpression>
 
@@ -31,13 +33,14 @@ struct Switches
     QCommandLineOption frequency{"freq", QString(), "MHZ"};
     QCommandLineOption wifiSsid{"wifi-ssid", QString(), "S"};
     QCommandLineOption wifiPassword{"wifi-pass", QString(), "PASSWORD"};
+    QCommandLineOption server{"server", QString(), "HOST[:PORT]"};
 
     QList<QCommandLineOption> all() const
     {
         return {help,      version,   port,         output,       json,         strict,
                 ssid,      password,  passwordFile, keepSettings, settingsFile, bootWait,
                 verbose,   trace,     traceSecrets, callsign,     role,         latitude,
-                longitude, frequency, wifiSsid,     wifiPassword};
+                longitude, frequency, wifiSsid,     wifiPassword, server};
     }
 };
 
@@ -61,6 +64,7 @@ const CommandInfo commands[] = {
     {"passcode", CliRequest::Command::Passcode, "CALLSIGN", false},
     {"diff", CliRequest::Command::Diff, "FILE", false},
     {"setup", CliRequest::Command::Setup, nullptr, false},
+    {"aprsis", CliRequest::Command::Aprsis, nullptr, false},
 };
 
 // COM1 to COM16, as the window offers them, or a path to a serial device.
@@ -115,6 +119,8 @@ CliCommandLine::Outcome CliCommandLine::parse(const QStringList &arguments)
     }
     if (info->command == CliRequest::Command::Diff && !positional.isEmpty())
         request.otherFile = positional.takeFirst();
+    if (info->command == CliRequest::Command::Aprsis && !positional.isEmpty())
+        request.file = positional.takeFirst();
     if (!positional.isEmpty())
         return fail(QStringLiteral("unexpected argument \"%1\"").arg(positional.constFirst()));
     if (request.command == CliRequest::Command::Passcode)
@@ -123,8 +129,9 @@ CliCommandLine::Outcome CliCommandLine::parse(const QStringList &arguments)
     // Each option belongs to the commands that use it.
     using C = CliRequest::Command;
     const bool setup = request.command == C::Setup;
-    const bool mayNamePort =
-        info->needsPort || request.command == C::Doctor || request.command == C::Diff || setup;
+    const bool aprsis = request.command == C::Aprsis;
+    const bool mayNamePort = info->needsPort || request.command == C::Doctor ||
+                             request.command == C::Diff || setup || aprsis;
     const struct
     {
         const QCommandLineOption &option;
@@ -140,7 +147,8 @@ CliCommandLine::Outcome CliCommandLine::parse(const QStringList &arguments)
         {switches.keepSettings, request.command == C::Flash},
         {switches.settingsFile, request.command == C::Flash},
         {switches.bootWait, request.command == C::Flash},
-        {switches.verbose, info->needsPort || request.command == C::Diff || setup},
+        {switches.verbose, info->needsPort || request.command == C::Diff || setup || aprsis},
+        {switches.server, aprsis},
         {switches.callsign, setup},
         {switches.role, setup},
         {switches.latitude, setup},
@@ -158,6 +166,17 @@ CliCommandLine::Outcome CliCommandLine::parse(const QStringList &arguments)
     if (request.command == C::Diff && request.otherFile.isEmpty() == !parser.isSet(switches.port))
         return fail(QStringLiteral("diff compares FILE with a second file or with the device on "
                                    "--port: give one of them"));
+    if (request.command == C::Aprsis && request.file.isEmpty() == !parser.isSet(switches.port))
+        return fail(QStringLiteral("aprsis logs in with the settings of FILE or of the device on "
+                                   "--port: give one of them"));
+    if (parser.isSet(switches.server)) {
+        request.server = parser.value(switches.server);
+        QString host;
+        quint16 port = 0;
+        if (!Aprs::readServer(request.server, &host, &port))
+            return fail(
+                QStringLiteral("--server takes HOST or HOST:PORT, not \"%1\"").arg(request.server));
+    }
     if (mayNamePort && (info->needsPort || parser.isSet(switches.port))) {
         if (!parser.isSet(switches.port))
             return fail(QStringLiteral("%1 needs --port").arg(name));
@@ -308,7 +327,8 @@ QString CliCommandLine::helpText()
         "                              Exits with 0 when they are equal and 1 when they\n"
         "                              differ.\n"
         "  setup --callsign C --role ROLE --lat LATITUDE --lon LONGITUDE [--freq MHZ]\n"
-        "        [-o FILE | --port P [--wifi-ssid S [--wifi-pass PASSWORD]]]\n"
+        "        [-o FILE | --port P [--wifi-ssid S\n"
+        "        [--pass-file FILE | --wifi-pass PASSWORD]]]\n"
         "                              Sets up a station as the window's \"Set up a\n"
         "                              station...\" does: ROLE (igate, igate-rx, car, foot,\n"
         "                              digipeater, weather) gives the SSID, the symbol, the\n"
@@ -324,6 +344,22 @@ QString CliCommandLine::helpText()
         "                              the WiFi name and password with \"Apply\" when\n"
         "                              --wifi-ssid is given. Where no usual channel is known\n"
         "                              --freq is needed.\n"
+        "  aprsis FILE [--server HOST[:PORT]]\n"
+        "  aprsis --port P [--server HOST[:PORT]]\n"
+        "                              Tests the APRS-IS login the gateway would make with\n"
+        "                              the settings of FILE (read as \"Load file\" reads it)\n"
+        "                              or of the device on P (read as \"Read data\" reads\n"
+        "                              them): connects to the Server on port 14580 (or to\n"
+        "                              HOST and PORT), trying each address its name has,\n"
+        "                              reads the banner, sends the one line\n"
+        "                              \"user CALL-SSID pass PASSCODE vers ks936-config\n"
+        "                              VERSION filter FILTER\" and reads the reply. Sends\n"
+        "                              nothing else, no packet, and closes within 15 s.\n"
+        "                              Prints whether the server was reached (and at which\n"
+        "                              address), whether it verified the passcode, and what\n"
+        "                              it made of the filter. Exits with 0 when verified, 1\n"
+        "                              when unverified or the filter was refused, and 3\n"
+        "                              when the server was not reached.\n"
         "\n"
         "Options:\n"
         "  -p, --port P                COM1 to COM16, mapped as the window maps it (the\n"
@@ -341,7 +377,9 @@ QString CliCommandLine::helpText()
         "                              checks find, each an object with \"field\" (the\n"
         "                              window's designer name, \"Text5\"), \"caption\" (its\n"
         "                              label, \"Pass\"), \"severity\", \"text\" and\n"
-        "                              \"suggestion\" (null when there is none).\n"
+        "                              \"suggestion\" (null when there is none) and\n"
+        "                              \"alongside\" (other fields the suggestion fills\n"
+        "                              with it: \"field\", \"caption\", \"value\").\n"
         "  --strict                    write: refuse a file in which the APRS checks find a\n"
         "                              warning (\"check\" shows them): nothing is sent, the\n"
         "                              findings are printed as \"check\" prints them, and\n"
@@ -381,6 +419,8 @@ QString CliCommandLine::helpText()
         "                              once a second (a try that gets no answer is a \"Read\n"
         "                              data\" of up to about 40 seconds), a COM name looked\n"
         "                              up again each time.\n"
+        "  --server HOST[:PORT]        aprsis: log in to HOST (on PORT, 14580 if none is\n"
+        "                              given) instead of the settings' Server.\n"
         "  -v, --verbose               Copy the window's status log to standard error.\n"
         "  --trace FILE                Any command: write a log of every byte sent to the\n"
         "                              device and received from it to FILE when the command\n"
@@ -403,9 +443,10 @@ QString CliCommandLine::helpText()
         "  0  success\n"
         "  1  the device did not answer or did not acknowledge (or the update failed);\n"
         "     check: at least one warning (notes alone give 0); diff: the settings differ;\n"
-        "     write --strict: the file has a warning, and nothing was sent\n"
+        "     write --strict: the file has a warning, and nothing was sent;\n"
+        "     aprsis: unverified, or the filter refused\n"
         "  2  usage error, or a file that cannot be read or written\n"
-        "  3  the port could not be opened\n"
+        "  3  the port could not be opened; aprsis: the server was not reached\n"
         "\n"
         "doctor exits with 0 when every port it checked looks usable and 1 when it found a\n"
         "problem.\n");

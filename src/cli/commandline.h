@@ -20,12 +20,13 @@ struct CliRequest
         Check,
         Passcode,
         Diff,
-        Setup
+        Setup,
+        Aprsis
     };
 
     Command command = Command::Ports;
     QString port;        // COMn or a device path (doctor: empty for every device)
-    QString file;        // write, check: the setup file; flash: the firmware image
+    QString file;        // write, check, aprsis: the setup file; flash: the firmware image
     QString callsign;    // passcode, setup
     QString otherFile;   // diff: the second setup file; empty: the device on `port`
     QString output;      // read, setup: where the setup file goes; empty or "-": standard output
@@ -54,6 +55,7 @@ struct CliRequest
     bool verbose = false;      // the window's status log goes to standard error too
     QString trace;             // any command: where the log of the line's traffic goes
     bool traceSecrets = false; // the trace keeps the WiFi password instead of <hidden>
+    QString server;            // aprsis: HOST or HOST:PORT in place of the settings' Server
     // Where the command's session records the line's traffic while --trace runs it.
     TrafficRecorder *traffic = nullptr;
 };

@@ -5,6 +5,7 @@
 #include "backup/readbackups.h"
 #include "backup/settingscomparison.h"
 #include "cli/aprscommands.h"
+#include "cli/aprsiscommand.h"
 #include "cli/console.h"
 #include "cli/devicesession.h"
 #include "cli/doctorcommand.h"
@@ -261,6 +262,9 @@ ExitStatus writeCommand(const CliRequest &request)
         session.reportFailure(QStringLiteral("write: ") + failureText(written, session.portName()));
         return exitStatusOf(written);
     }
+    for (const QString &setting : written.controlsLeftOut)
+        Console::message(
+            QStringLiteral("write: sent without its control characters: %1").arg(setting));
     return ExitStatus::Success;
 }
 
@@ -567,6 +571,25 @@ ExitStatus setupCommand(const CliRequest &request)
     return ExitStatus::Success;
 }
 
+// aprsis: the login test with the settings of a setup file, or of the device as "Read
+// data" reads them (the read is kept, as every read is).
+ExitStatus aprsisCommand(const CliRequest &request)
+{
+    if (!request.file.isEmpty())
+        return aprsisWithFile(request);
+    DeviceSession session(request.port, request.verbose, request.traffic);
+    if (!portOpens(session, QStringLiteral("aprsis")))
+        return ExitStatus::PortNotOpened;
+    ReadBackups backups(session.form(), SettingsBackups::defaultDataFolder());
+    sayFailedBackups(backups, QStringLiteral("aprsis"));
+    const Outcome read = session.readSettings();
+    if (!read.succeeded()) {
+        session.reportFailure(QStringLiteral("aprsis: ") + failureText(read, session.portName()));
+        return exitStatusOf(read);
+    }
+    return loginTest(request, shownSettings(session.form()));
+}
+
 ExitStatus runOneCommand(const CliRequest &request)
 {
     using C = CliRequest::Command;
@@ -593,6 +616,8 @@ ExitStatus runOneCommand(const CliRequest &request)
         return diffCommand(request);
     case C::Setup:
         return setupCommand(request);
+    case C::Aprsis:
+        return aprsisCommand(request);
     }
     return ExitStatus::UsageError;
 }

@@ -34,6 +34,14 @@ QJsonArray findingsAsJson(const Form1 &form)
 {
     QJsonArray findings;
     for (const Aprs::Finding &finding : Aprs::checkSettings(shownSettings(form))) {
+        QJsonArray alongside;
+        for (const Aprs::FieldValue &other : finding.alongside) {
+            alongside.append(QJsonObject{
+                {"field", other.field},
+                {"caption", SettingsTable::controlCaption(form, other.field)},
+                {"value", other.value},
+            });
+        }
         findings.append(QJsonObject{
             {"field", finding.field},
             {"caption", SettingsTable::controlCaption(form, finding.field)},
@@ -41,6 +49,7 @@ QJsonArray findingsAsJson(const Form1 &form)
             {"text", finding.text},
             {"suggestion",
              finding.suggestion.isEmpty() ? QJsonValue(QJsonValue::Null) : finding.suggestion},
+            {"alongside", alongside},
         });
     }
     return findings;

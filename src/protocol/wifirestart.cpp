@@ -38,13 +38,14 @@ void Form1::Command8_Click()
         for (const auto &[label, box] :
              {std::pair{&LabelSsid, &Text34}, {&LabelWifiPass, &Text33}}) {
             if (!fitsTheLine(box->text())) {
-                Text29.setText(tr("WIFI Writing.....\r\n") + notSentNote(label->caption()) +
-                               tr("\r\nWIFI Write Fail\r\n"));
+                const QString note =
+                    notSentNote(label->caption(), charactersBeyondTheLine(box->text()));
+                Text29.setText(tr("WIFI Writing.....\r\n") + note + tr("\r\nWIFI Write Fail\r\n"));
                 MSComm1.setPortOpen(false);
                 Command8.setCaption(tr("Apply"));
                 Outcome leftOut = Outcome::of(Outcome::Operation::Wifi, Result::SettingsLeftOut,
                                               tr("nothing was sent"));
-                leftOut.leftOut << notSentNote(label->caption());
+                leftOut.leftOut << note;
                 return finishOperation(leftOut);
             }
         }

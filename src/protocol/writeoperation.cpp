@@ -14,15 +14,11 @@ QString writeFail()
     return Form1::tr("Write fail，Please try again.") + QStringLiteral("\r\n");
 }
 
-// Why a command was left out: the first character of its value the line cannot carry.
-QString leftOutNote(const QString &field, const QString &command)
+// Why a command was left out: the characters of its value the line cannot carry.
+QString leftOutNote(const QString &field, const QString &characters)
 {
-    for (const char32_t ch : command.toUcs4()) {
-        if (ch > 0xFF)
-            return Form1::tr("%1: it holds \"%2\", which the serial line cannot carry")
-                .arg(field, QString::fromUcs4(&ch, 1));
-    }
-    return field;
+    return Form1::tr("%1: it holds \"%2\", which the serial line cannot carry")
+        .arg(field, characterNames(characters));
 }
 
 } // namespace
@@ -72,14 +68,23 @@ void Form1::Command7_Click()
             throw LineLost{};
     };
     // Each value is read when its command is built; pauses follow each command. A value
-    // the line cannot carry is not sent in a changed form: its command is left out and
-    // the status log names the field.
-    auto sendCommand = [&](const QString &field, const QString &command, int pauseMs) {
+    // the line cannot carry is not sent in a changed form: its command is left out, and
+    // the status log names the field and the characters. Control characters are left out
+    // of a command, and the status log names them too.
+    auto sendCommand = [&](const QString &field, const QString &asShown, const QString &command,
+                           int pauseMs) {
         if (fitsTheLine(command)) {
             skipOnFailure([&] { MSComm1.Output(command + lineEnd); });
+            const QString controls = controlCharactersIn(asShown);
+            if (!controls.isEmpty()) {
+                Text29.appendText(QStringLiteral("\r\n") + controlsLeftOutNote(field, controls));
+                written.controlsLeftOut
+                    << QStringLiteral("%1: %2").arg(field, characterNames(controls));
+            }
         } else {
-            Text29.appendText(QStringLiteral("\r\n") + notSentNote(field));
-            written.leftOut << leftOutNote(field, command);
+            const QString beyond = charactersBeyondTheLine(command);
+            Text29.appendText(QStringLiteral("\r\n") + notSentNote(field, beyond));
+            written.leftOut << leftOutNote(field, beyond);
         }
         if (pauseMs > 0)
             wait(pauseMs);
@@ -91,9 +96,10 @@ void Form1::Command7_Click()
         Steps(Form1 &form, decltype(sendCommand) &output) : form(form), output(output) {}
         void send(const SettingsTable::SettingsField &field) override
         {
-            const QString command = SettingsTable::commandText(
-                field, SettingsTable::shownValues(form, field), &lineSafe);
+            const QStringList values = SettingsTable::shownValues(form, field);
+            const QString command = SettingsTable::commandText(field, values, &lineSafe);
             output(SettingsTable::caption(form, field),
+                   SettingsTable::commandText(field, values, nullptr),
                    field.newLineFirst ? lineEnd + command : command, field.pauseMs);
         }
         void delay(int ms) override { form.Delay(ms); }

@@ -19,14 +19,26 @@ using Aprs::Finding;
 
 namespace {
 
-QString findingLine(const Finding &finding)
+// The suggested value in quotes, and what goes into other fields with it:
+// "BH1ABC", and SSID "10".
+QString suggestedText(const Form1 &form, const Finding &finding)
+{
+    QString text = QStringLiteral("\"%1\"").arg(finding.suggestion);
+    for (const Aprs::FieldValue &other : finding.alongside) {
+        text = FieldAssistance::tr("%1, and %2 \"%3\"")
+                   .arg(text, SettingsTable::controlCaption(form, other.field), other.value);
+    }
+    return text;
+}
+
+QString findingLine(const Form1 &form, const Finding &finding)
 {
     const QString text = finding.severity == Finding::Severity::Warning
                              ? FieldAssistance::tr("Warning: %1").arg(finding.text)
                              : FieldAssistance::tr("Note: %1").arg(finding.text);
     if (finding.suggestion.isEmpty())
         return text;
-    return FieldAssistance::tr("%1 (suggested: \"%2\")").arg(text, finding.suggestion);
+    return FieldAssistance::tr("%1 (suggested: %2)").arg(text, suggestedText(form, finding));
 }
 
 QIcon severityIcon(const QWidget *widget, Finding::Severity severity)
@@ -59,11 +71,11 @@ FieldAssistance::FieldAssistance(Form1 &form, QWidget *window)
     showFindings();
 }
 
-QString FieldAssistance::findingsText(const QList<Finding> &findings)
+QString FieldAssistance::findingsText(const QList<Finding> &findings) const
 {
     QStringList lines;
     for (const Finding &finding : findings)
-        lines << findingLine(finding);
+        lines << findingLine(m_form, finding);
     return lines.join(QLatin1Char('\n'));
 }
 
@@ -170,7 +182,7 @@ void FieldAssistance::fillMenu(QMenu *menu, const QString &field)
     const QList<Finding> own = m_findings->findingsOf(field);
     for (const Finding &finding : own) {
         QAction *shown =
-            menu->addAction(severityIcon(menu, finding.severity), findingLine(finding));
+            menu->addAction(severityIcon(menu, finding.severity), findingLine(m_form, finding));
         shown->setEnabled(false);
     }
     const std::optional<Aprs::PasscodeOffer> passcode =
@@ -178,7 +190,7 @@ void FieldAssistance::fillMenu(QMenu *menu, const QString &field)
     for (const Finding &finding : own) {
         if (finding.suggestion.isEmpty() || (passcode && finding.suggestion == passcode->passcode))
             continue; // the passcode's own entry below puts it in
-        QAction *use = menu->addAction(tr("Use \"%1\"").arg(finding.suggestion));
+        QAction *use = menu->addAction(tr("Use %1").arg(suggestedText(m_form, finding)));
         connect(use, &QAction::triggered, this,
                 [this, finding] { Aprs::putSuggestion(m_form, finding); });
     }

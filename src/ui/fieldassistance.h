@@ -32,7 +32,7 @@ public:
 
     // The text a mark shows for a field's findings, one finding a line:
     // "Warning: Not the passcode of BG7ZDQ (suggested: "17070")".
-    static QString findingsText(const QList<Aprs::Finding> &findings);
+    QString findingsText(const QList<Aprs::Finding> &findings) const;
 
     // Appends to a menu what the field's context menu and mark offer: its findings, the
     // values that can be put into it, and its helpers (the passcode of the callsign, the

@@ -5,6 +5,7 @@
 #include "ui/backuptools.h"
 #include "ui/controlbinding.h"
 #include "ui/fieldassistance.h"
+#include "ui/logintestdialog.h"
 #include "ui/portcheckdialog.h"
 #include "ui/stationsetuptool.h"
 #include "ui/toolsmenu.h"
@@ -95,7 +96,14 @@ MainWindow::MainWindow(Form1 &form, QWidget *parent) : QWidget(parent), m_form(f
     m_tools = new ToolsMenu(this);
     top->addWidget(m_tools, 0, 1, Qt::AlignRight | Qt::AlignVCenter);
     // The set-up assistant first: it is where a new owner starts.
-    new StationSetupTool(*m_tools, form, this);
+    auto *stationSetup = new StationSetupTool(*m_tools, form, this);
+    // The summary's login test tries the assistant's choices before they reach the fields.
+    stationSetup->setLoginTest([](const Aprs::StationSetup &setup, QWidget *parent) {
+        auto *dialog = new LoginTestDialog(setup.values, parent);
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        dialog->show();
+        dialog->runTest();
+    });
     addBackupTools(*m_tools, form, this);
 
     // Left column: identity, beacon, server rows and the network frame.
@@ -259,13 +267,18 @@ MainWindow::MainWindow(Form1 &form, QWidget *parent) : QWidget(parent), m_form(f
     offstageBox->addWidget(button(form.Command3, offstage));
     offstage->hide();
 
-    new FieldAssistance(form, this); // findings and helpers beside the settings fields
+    // Findings and helpers beside the settings fields.
+    auto *assistance = new FieldAssistance(form, this);
     // The line's traffic is recorded from the window's start, shown or not.
     auto *traffic = new TrafficRecorder(form, this);
     m_tools->addTool(tr("Traffic…"), QKeySequence(Qt::CTRL | Qt::Key_T),
                      [this, traffic] { TrafficWindow::showFor(*traffic, m_form.dialogs(), this); });
     m_tools->addTool(tr("Check ports…"), QKeySequence(Qt::CTRL | Qt::Key_K),
                      [this] { PortCheckDialog::showFor(this); });
+    // The login test's outcome joins the findings beside the fields.
+    m_tools->addTool(
+        tr("Test APRS-IS login…"), QKeySequence(Qt::CTRL | Qt::Key_L),
+        [this, assistance] { LoginTestDialog::showFor(m_form, assistance->findings(), this); });
 }
 
 void MainWindow::closeEvent(QCloseEvent *event)

@@ -38,9 +38,17 @@ SetupValues settings(bool faulty)
     values.position =
         QString::fromLatin1(faulty ? "!30.5833N/114.2833E>PHG5132 a comment of some length"
                                    : "!3035.00N/11417.00ErPHG5132 a comment of some length");
+    values.comment = faulty ? QString::fromUtf8("\u6B66\u6C49\u7F51\u5173\tgate") // control too
+                            : QStringLiteral("Club gate 144.640MHz");
+    values.server = QString::fromLatin1(faulty ? "http://asia.aprs2.net:14580" : "asia.aprs2.net");
+    values.txTime = QString::fromLatin1(faulty ? "36000" : "0600");
+    values.backlight = QStringLiteral("ON");
+    values.unit = QStringLiteral("km");
+    values.digi = 1;
+    values.txVol = QStringLiteral("3");
     values.frequency = QString::fromLatin1(faulty ? "14.39" : "144.6400");
-    values.filter = QString::fromLatin1(faulty ? "m/50 r/51/0 x/1" : "m/50 r/51/0/50 b/K1A");
-    values.path = QString::fromLatin1(faulty ? "WIDE1-1WIDE2-2" : "WIDE1-1");
+    values.filter = QString::fromLatin1(faulty ? "m/0 r/116/39/9 x/1" : "m/50 r/51/0/50 b/K1A");
+    values.path = QString::fromLatin1(faulty ? "WIDE1-1,WIDE2-1" : "WIDE1-1");
     values.alias = QString::fromLatin1(faulty ? "WIDE3-3" : "WIDE1+WIDE2");
     return values;
 }

@@ -1,10 +1,14 @@
 // The checks that know APRS: each check's passing and failing values, from the APRS
 // facts and from the mistakes users make (a passcode of another callsign, decimal
-// degrees or seconds in the position, SSID 16 or "-01", 14.39 MHz, a mask with a hole).
+// degrees or seconds in the position, SSID 16 or "-01", 14.39 MHz, a mask with a hole),
+// the values servers and the device take that must stay silent, and what the serial
+// line does to the texts the write sends.
 
 #include "aprs/checks.h"
 
 #include <QtTest>
+
+#include <map>
 
 using namespace Aprs;
 
@@ -67,12 +71,18 @@ class TestAprsChecks : public QObject
 private slots:
     void callsign_data();
     void callsign();
+    void callsignWithItsSsid_data();
+    void callsignWithItsSsid();
     void ssid_data();
     void ssid();
     void passcode_data();
     void passcode();
     void position_data();
     void position();
+    void server_data();
+    void server();
+    void txTime_data();
+    void txTime();
     void frequency_data();
     void frequency();
     void filter_data();
@@ -83,6 +93,8 @@ private slots:
     void pathHops();
     void network_data();
     void network();
+    void lineCharacters_data();
+    void lineCharacters();
     void wholeSettingsInTheWindowsOrder();
     void findingsOfOneField();
 
@@ -161,6 +173,38 @@ void TestAprsChecks::callsign()
 {
     QFETCH(QString, callsign);
     compareResult(checkCallsign(callsign));
+}
+
+void TestAprsChecks::callsignWithItsSsid_data()
+{
+    QTest::addColumn<QString>("callsign");
+    QTest::addColumn<QString>("suggestion");
+    QTest::addColumn<QString>("ssid"); // what goes into the SSID box with it, or empty
+    QTest::newRow("gateway") << "BH1ABC-10"
+                             << "BH1ABC"
+                             << "10";
+    QTest::newRow("small letters, leading zero") << "bh1abc-07"
+                                                 << "BH1ABC"
+                                                 << "7";
+    QTest::newRow("not an SSID") << "BH1ABC-16"
+                                 << "BH1ABC"
+                                 << "";
+    QTest::newRow("a dash alone") << "BH1ABC-"
+                                  << "BH1ABC"
+                                  << "";
+}
+
+void TestAprsChecks::callsignWithItsSsid()
+{
+    QFETCH(QString, callsign);
+    QFETCH(QString, suggestion);
+    QFETCH(QString, ssid);
+    const QList<Finding> findings = checkCallsign(callsign);
+    QCOMPARE(findings.size(), 1);
+    QCOMPARE(findings.first().suggestion, suggestion);
+    const QList<FieldValue> alongside =
+        ssid.isEmpty() ? QList<FieldValue>() : QList<FieldValue>{{"Combo5", ssid}};
+    QCOMPARE(findings.first().alongside, alongside);
 }
 
 void TestAprsChecks::ssid_data()
@@ -271,6 +315,9 @@ void TestAprsChecks::position_data()
                                         << "";
     QTest::newRow("ambiguity") << "!3035.  N/11417.  E-" << none << ""
                                << "";
+    // APRS applies the latitude's ambiguity to the longitude.
+    QTest::newRow("ambiguity in the latitude alone") << "!3035.  N/11417.00E-" << none << ""
+                                                     << "";
     QTest::newRow("overlay") << "!3035.00NI11417.00E&" << none << ""
                              << "";
     QTest::newRow("pole and antimeridian") << "!9000.00N/18000.00W>" << none << ""
@@ -306,9 +353,22 @@ void TestAprsChecks::position_data()
         << "!3075.00N/11465.23E>" << QStringList{"Text8 warning", "Text8 warning", "Text8 warning"}
         << "Looks like decimal degrees"
         << "!3045.00N/11439.14E>";
+    // Only the longitude breaks the form: the latitude is taken as written, and no
+    // decimal reading (which would move it by 26 km) is offered.
+    QTest::newRow("minutes of 65 in the longitude only")
+        << "!3035.00N/11465.23E>" << warned << "Longitude minutes must be below 60"
+        << "";
+    QTest::newRow("the longitude blanks more than the latitude")
+        << "!3035.0 N/11417.  E-" << warned << "different number"
+        << "!3035.  N/11417.  E-";
+    QTest::newRow("ambiguity, no data type") << "3035.  N/11417.00E-" << warned << "Begins without"
+                                             << "!3035.  N/11417.  E-";
+    QTest::newRow("no symbol code before PHG")
+        << "!3035.00N/11417.00EPHG1010" << warned
+        << "No symbol code before PHG: this reads as the symbol \"/P\" with the comment \"HG1010\""
+        << "";
     QTest::newRow("minutes of 60 in the latitude only")
-        << "!3060.00N/11417.00E>" << QStringList{"Text8 warning", "Text8 warning"}
-        << "Latitude minutes must be below 60"
+        << "!3060.00N/11417.00E>" << warned << "Latitude minutes must be below 60"
         << "";
     QTest::newRow("latitude 91") << "!9100.00N/11417.00E>" << warned << "beyond 90"
                                  << "";
@@ -342,6 +402,79 @@ void TestAprsChecks::position()
 {
     QFETCH(QString, position);
     compareResult(checkPosition(position));
+}
+
+void TestAprsChecks::server_data()
+{
+    QTest::addColumn<QString>("server");
+    addResultColumns();
+    const QStringList none;
+    const QStringList warned{QStringLiteral("Combo3 warning")};
+    for (const char *fine : {"asia.aprs2.net", "rotate.aprs2.net", "192.168.1.10",
+                             "aprs-gw.example.org", "myserver", "ASIA.APRS2.NET."})
+        QTest::addRow("%s", fine) << fine << none << ""
+                                  << "";
+    QTest::newRow("empty") << "" << warned << "No server"
+                           << "";
+    QTest::newRow("a read's clearing") << " " << warned << "No server"
+                                       << "";
+    QTest::newRow("scheme") << "http://asia.aprs2.net" << warned << "without \"http://\""
+                            << "asia.aprs2.net";
+    QTest::newRow("scheme, port and path")
+        << "https://euro.aprs2.net:14580/" << warned << "without \"https://\""
+        << "euro.aprs2.net";
+    QTest::newRow("port") << "noam.aprs2.net:14580" << warned << "without a port"
+                          << "noam.aprs2.net";
+    QTest::newRow("path") << "noam.aprs2.net/status" << warned << "without a path"
+                          << "noam.aprs2.net";
+    QTest::newRow("space inside") << "asia. aprs2.net" << warned << "no spaces"
+                                  << "asia.aprs2.net";
+    QTest::newRow("space after") << "asia.aprs2.net " << warned << "no spaces"
+                                 << "asia.aprs2.net";
+    QTest::newRow("three numbers") << "192.168.1" << warned << "four numbers from 0 to 255"
+                                   << "";
+    QTest::newRow("octet 256") << "192.168.1.256" << warned << "four numbers"
+                               << "";
+    QTest::newRow("underscore") << "asia_aprs2.net" << warned << "letters A to Z, digits"
+                                << "";
+    QTest::newRow("empty label") << "asia..aprs2.net" << warned << "letters A to Z, digits"
+                                 << "";
+    QTest::newRow("label ends in -") << "asia-.aprs2.net" << warned << "letters A to Z, digits"
+                                     << "";
+    QTest::newRow("letters beyond A to Z")
+        << "s\u00FCd.aprs2.net" << warned << "letters A to Z, digits"
+        << "";
+}
+
+void TestAprsChecks::server()
+{
+    QFETCH(QString, server);
+    compareResult(checkServer(server));
+}
+
+void TestAprsChecks::txTime_data()
+{
+    QTest::addColumn<QString>("txTime");
+    addResultColumns();
+    const QStringList none;
+    const QStringList warned{QStringLiteral("Text10 warning")};
+    for (const char *fine : {"0600", "600", "0", "9999", "09999"})
+        QTest::addRow("%s", fine) << fine << none << ""
+                                  << "";
+    QTest::newRow("empty") << "" << warned << "No Tx time"
+                           << "";
+    QTest::newRow("five digits") << "10000" << warned << "from 0 to 9999"
+                                 << "";
+    QTest::newRow("minutes") << "10m" << warned << "whole number"
+                             << "";
+    QTest::newRow("a sign") << "-600" << warned << "whole number"
+                            << "";
+}
+
+void TestAprsChecks::txTime()
+{
+    QFETCH(QString, txTime);
+    compareResult(checkTxTime(txTime));
 }
 
 void TestAprsChecks::frequency_data()
@@ -393,37 +526,49 @@ void TestAprsChecks::filter_data()
     addResultColumns();
     const QStringList none;
     const QStringList warned{QStringLiteral("Text11 warning")};
-    for (const char *fine : {"",
-                             "b/MELKO",
-                             "m/50",
-                             "r/51/0/50",
-                             "r/-33.87/151.2/25",
-                             "f/BG7ZDQ/10",
-                             "t/poimqstunw",
-                             "t/m/BG7ZDQ/50",
-                             "a/52/-1/50/1",
-                             "s/->",
-                             "s//#",
-                             "s//#/T",
-                             "b/BG7*/K1A",
-                             "-b/NOCALL",
-                             "m/50 -t/w",
-                             "p/BG/BH",
-                             "o/OBJ",
-                             "d/WIDE1-1",
-                             "e/BG7ZDQ-10",
-                             "g/BG7ZDQ",
-                             "u/APRS",
-                             "q/C",
-                             "m/50  b/K1A"})
+    for (const char *fine : {"", "b/MELKO", "m/50", "r/51/0/50", "r/-33.87/151.2/25", "f/BG7ZDQ/10",
+                             "t/poimqstunw", "t/m/BG7ZDQ/50", "a/52/-1/50/1", "s/->", "s//#",
+                             "s//#/T", "b/BG7*/K1A", "-b/NOCALL", "m/50 -t/w", "p/BG/BH", "o/OBJ",
+                             "d/WIDE1-1", "e/BG7ZDQ-10", "g/BG7ZDQ", "u/APRS", "q/C", "m/50  b/K1A",
+                             // Servers read the type in either case, the q constructs'
+                             // list may be empty, t/ takes c (CWOP) and * (all), and os/
+                             // is the strict object filter.
+                             "M/50", "B/MELKO", "T/P", "-T/w", "q//I", "t/c", "t/*", "os/OBJ",
+                             "r/-90/-180/1", "a/90/-180/-90/180"})
         QTest::addRow("%s", *fine ? fine : "empty") << fine << none << ""
                                                     << "";
     QTest::newRow("a callsign alone") << "MELKO" << warned << "not a known filter term"
                                       << "";
     QTest::newRow("unknown type") << "x/1" << warned << "not a known filter term"
                                   << "";
-    QTest::newRow("capital type") << "B/MELKO" << warned << "not a known filter term"
-                                  << "";
+    QTest::newRow("latitude and longitude swapped")
+        << "r/116.4/39.9/100" << warned
+        << "\"r/116.4/39.9/100\": latitude and longitude are swapped"
+        << "r/39.9/116.4/100";
+    QTest::newRow("swapped, beside another term") << "m/50 -r/116.4/39.9/100" << warned << "swapped"
+                                                  << "m/50 -r/39.9/116.4/100";
+    QTest::newRow("latitude and longitude both too far")
+        << "r/95/200/10" << warned << "a latitude goes from -90 to 90"
+        << "";
+    QTest::newRow("longitude too far") << "r/39.9/216.4/10" << warned << "a longitude goes"
+                                       << "";
+    QTest::newRow("m/0") << "m/0" << warned << "\"m/0\": the distance must be above 0 km"
+                         << "";
+    QTest::newRow("m/-5") << "m/-5" << warned << "above 0"
+                          << "";
+    QTest::newRow("r with distance 0") << "r/51/0/0" << warned << "above 0"
+                                       << "";
+    QTest::newRow("f with distance 0") << "f/BG7ZDQ/0" << warned << "above 0"
+                                       << "";
+    QTest::newRow("t with distance 0") << "t/m/BG7ZDQ/0" << warned << "above 0"
+                                       << "";
+    QTest::newRow("box corners swapped")
+        << "a/50/1/52/-1" << warned << "the box's corners are swapped"
+        << "a/52/-1/50/1";
+    QTest::newRow("box north and south swapped") << "a/50/-1/52/1" << warned << "corners"
+                                                 << "a/52/-1/50/1";
+    QTest::newRow("box beyond the pole") << "a/95/-1/50/1" << warned << "a latitude goes"
+                                         << "";
     QTest::newRow("m without distance") << "m/" << warned << "should read m/dist"
                                         << "";
     QTest::newRow("m with a word") << "m/fifty" << warned << "should read m/dist"
@@ -467,18 +612,36 @@ void TestAprsChecks::pathAndAlias_data()
     for (const char *item : {"WIDE1", "WIDE2", "WIDE1+WIDE2"})
         QTest::addRow("alias %s", item) << "Combo8" << item << none << ""
                                         << "";
+    // The device's own item: a note, never a warning.
     QTest::newRow("path of three hops") << "Combo7"
-                                        << "WIDE1-1WIDE2-2" << QStringList{"Combo7 warning"}
-                                        << "3 hops: more than two flood the channel"
+                                        << "WIDE1-1WIDE2-2" << QStringList{"Combo7 note"}
+                                        << "3 hops: many digipeaters drop a path of more than two"
                                         << "WIDE1-1WIDE2-1";
-    QTest::newRow("path typed, not in the list")
+    // A typed path is offered the item spelled the same, else the one with its hops.
+    QTest::newRow("path typed with a comma") << "Combo7"
+                                             << "WIDE1-1,WIDE2-1" << QStringList{"Combo7 warning"}
+                                             << "Not in the list: the device uses WIDE1-1"
+                                             << "WIDE1-1WIDE2-1";
+    QTest::newRow("path typed with a comma and a space, three hops")
+        << "Combo7"
+        << "WIDE1-1, WIDE2-2" << QStringList{"Combo7 warning"} << "Not in the list"
+        << "WIDE1-1WIDE2-2";
+    QTest::newRow("path typed in small letters")
+        << "Combo7"
+        << "wide1-1" << QStringList{"Combo7 warning"} << "Not in the list"
+        << "WIDE1-1";
+    QTest::newRow("path typed, two hops in one")
         << "Combo7"
         << "WIDE2-2" << QStringList{"Combo7 warning"} << "Not in the list: the device uses WIDE1-1"
-        << "WIDE1-1";
-    QTest::newRow("path typed, three hops")
-        << "Combo7"
-        << "WIDE3-3" << QStringList{"Combo7 warning", "Combo7 warning"} << "3 hops"
         << "WIDE1-1WIDE2-1";
+    QTest::newRow("path typed, three hops in one")
+        << "Combo7"
+        << "WIDE3-3" << QStringList{"Combo7 warning"} << "Not in the list"
+        << "WIDE1-1WIDE2-2";
+    QTest::newRow("path typed, no hops")
+        << "Combo7"
+        << "RELAY" << QStringList{"Combo7 warning"} << "Not in the list"
+        << "WIDE1-1";
     QTest::newRow("path after a read's clearing")
         << "Combo7"
         << "" << QStringList{"Combo7 warning"} << "Not in the list"
@@ -488,10 +651,19 @@ void TestAprsChecks::pathAndAlias_data()
         << "WIDE3" << QStringList{"Combo8 warning"}
         << "Not in the list: the device answers WIDE1+WIDE2"
         << "WIDE1+WIDE2";
+    QTest::newRow("alias typed with a comma")
+        << "Combo8"
+        << "WIDE1,WIDE2" << QStringList{"Combo8 warning"} << "Not in the list"
+        << "WIDE1+WIDE2";
+    QTest::newRow("alias in small letters")
+        << "Combo8"
+        << "wide2" << QStringList{"Combo8 warning"} << "Not in the list"
+        << "WIDE2";
+    // The typed text is not sent, only the last item's code: its hops do not count.
     QTest::newRow("alias of three hops")
         << "Combo8"
-        << "WIDE3-3" << QStringList{"Combo8 warning", "Combo8 warning"} << "3 hops"
-        << "";
+        << "WIDE3-3" << QStringList{"Combo8 warning"} << "Not in the list"
+        << "WIDE1+WIDE2";
 }
 
 void TestAprsChecks::pathAndAlias()
@@ -604,6 +776,103 @@ void TestAprsChecks::network()
     compareResult(checkNetwork(mode, boxes(addresses)));
 }
 
+void TestAprsChecks::lineCharacters_data()
+{
+    // One field of the window's defaults changed; what the checks say about the line.
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QStringList>("outline"); // that field's findings
+    QTest::addColumn<QStringList>("says");    // a part of each
+    QTest::addColumn<QString>("suggestion");  // of the first
+
+    const QString wuhan = QString::fromUtf8("\u6B66\u6C49\u7F51\u5173");
+    QTest::newRow("a comment in Chinese")
+        << "Text8"
+        << "!3035.00N/11417.00Er" + wuhan << QStringList{"Text8 warning"}
+        << QStringList{"The serial line cannot carry \"" + wuhan +
+                       "\": the write leaves this setting out"}
+        << "!3035.00N/11417.00Er";
+    QTest::newRow("each character named once")
+        << "Text7" << QString::fromUtf8("\u20AC5 \u20AC6 \U0001F4E1")
+        << QStringList{"Text7 warning"} << QStringList{QString::fromUtf8("\"\u20AC\U0001F4E1\"")}
+        << "5 6 ";
+    QTest::newRow("Latin-1 goes as its bytes")
+        << "Text7" << QString::fromUtf8("20\u00B0C caf\u00E9") << QStringList() << QStringList()
+        << "";
+    QTest::newRow("a tab in the status")
+        << "Text7"
+        << "club\tgate" << QStringList{"Text7 warning"}
+        << QStringList{"The write leaves out the control characters <TAB>"} << "clubgate";
+    QTest::newRow("both kinds in the server")
+        << "Combo3" << QString::fromUtf8("asia.aprs2.net\u3002\x1b")
+        << QStringList{"Combo3 warning", "Combo3 warning", "Combo3 warning"}
+        << QStringList{"letters A to Z", QString::fromUtf8("\"\u3002\""), "<ESC>"} << "";
+    QTest::newRow("an escape in the filter")
+        << "Text11"
+        << "b/MELKO\x1b[2J" << QStringList{"Text11 warning"}
+        << QStringList{"control characters <ESC>"} << "b/MELKO[2J";
+    QTest::newRow("a line break in the Tx time")
+        << "Text10"
+        << "0600\n"
+        << QStringList{"Text10 warning"} << QStringList{"<LF>"} << "0600";
+    QTest::newRow("the passcode") << "Text5"
+                                  << "17070\x7f" << QStringList{"Text5 warning", "Text5 warning"}
+                                  << QStringList{"0 to 32767", "<DEL>"} << "17070";
+    QTest::newRow("the frequency")
+        << "Text31"
+        << "144.6400\t" << QStringList{"Text31 warning"} << QStringList{"<TAB>"} << "144.6400";
+    QTest::newRow("the backlight")
+        << "Combo16" << QString::fromUtf8("\u5E38\u4EAE") << QStringList{"Combo16 warning"}
+        << QStringList{"cannot carry"} << "";
+    QTest::newRow("TX vol") << "Combo6"
+                            << "3\t" << QStringList{"Combo6 warning"} << QStringList{"<TAB>"}
+                            << "3";
+    QTest::newRow("the SSID") << "Combo5" << QString::fromUtf8("\uFF11\uFF10") // full-width digits
+                              << QStringList{"Combo5 warning", "Combo5 warning"}
+                              << QStringList{"0 to 15", QString::fromUtf8("\uFF11\uFF10")} << "";
+    // Lists sent as codes carry none of their text: "公里" goes out as "3".
+    QTest::newRow("the unit's own Chinese item")
+        << "Combo4" << QString::fromUtf8("\u516C\u91CC") << QStringList() << QStringList() << "";
+    QTest::newRow("a path in Chinese")
+        << "Combo7" << QString::fromUtf8("\u65E0") << QStringList{"Combo7 warning"}
+        << QStringList{"Not in the list"} << "WIDE1-1";
+    QTest::newRow("an address box with DHCP: not sent")
+        << "Text14"
+        << "1\t68" << QStringList() << QStringList() << "";
+}
+
+void TestAprsChecks::lineCharacters()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, value);
+    QFETCH(QStringList, outline);
+    QFETCH(QStringList, says);
+    QFETCH(QString, suggestion);
+    SetupValues values = defaultSettings();
+    values.callsign = QStringLiteral("BG7ZDQ");
+    values.passcode = QStringLiteral("17070");
+    const std::map<QString, QString *> fields{{"Text5", &values.passcode},
+                                              {"Combo5", &values.ssid},
+                                              {"Text8", &values.position},
+                                              {"Text7", &values.comment},
+                                              {"Combo3", &values.server},
+                                              {"Text10", &values.txTime},
+                                              {"Text11", &values.filter},
+                                              {"Text31", &values.frequency},
+                                              {"Combo16", &values.backlight},
+                                              {"Combo6", &values.txVol},
+                                              {"Combo4", &values.unit},
+                                              {"Combo7", &values.path},
+                                              {"Text14", &values.addressOctets[1]}};
+    *fields.at(field) = value;
+    const QList<Finding> findings = checkSettings(values);
+    QCOMPARE(::outline(findings), outline);
+    for (int i = 0; i < says.size(); ++i)
+        QVERIFY2(findings.at(i).text.contains(says.at(i)), qPrintable(findings.at(i).text));
+    if (!findings.isEmpty())
+        QCOMPARE(findings.first().suggestion, suggestion);
+}
+
 void TestAprsChecks::wholeSettingsInTheWindowsOrder()
 {
     // The defaults: only the placeholder callsign and the passcode that is not its own.
@@ -626,18 +895,27 @@ void TestAprsChecks::wholeSettingsInTheWindowsOrder()
     values.passcode = QStringLiteral("1");
     values.ssid = QStringLiteral("16");
     values.callsign = QStringLiteral("bg7zdq");
+    values.comment = QStringLiteral("club\tgate");
+    values.server = QStringLiteral("http://asia.aprs2.net");
+    values.txTime = QStringLiteral("99999");
+    values.txVol = QStringLiteral("3\t");
+    values.addressOctets[13 - 13] = QStringLiteral("1\t");
     const QList<Finding> all = checkSettings(values);
     QStringList fields;
     for (const Finding &finding : all)
         fields << finding.field;
-    QCOMPARE(fields, (QStringList{"Text4", "Combo5", "Text5", "Text8", "Text31", "Text11", "Combo7",
-                                  "Combo8", "Text18"}));
-    for (const QString &field : fields)
-        QVERIFY2(checkedFields().contains(field), qPrintable(field));
-    QCOMPARE(checkedFields().size(), 8 + 16);
+    QCOMPARE(fields, (QStringList{"Text4", "Combo5", "Text5", "Text8", "Text7", "Combo3", "Text10",
+                                  "Text31", "Text11", "Combo7", "Combo8", "Combo6", "Text13",
+                                  "Text13", "Text18"}));
+    // Every field with a finding is a checked field, in the same order.
+    QStringList order = checkedFields();
+    for (const QString &field : fields) {
+        QVERIFY2(order.contains(field), qPrintable(field));
+        order = order.mid(order.indexOf(field));
+    }
     QCOMPARE(checkedFields().last(), QStringLiteral("Text28"));
     QVERIFY(hasWarning(all));
-    QVERIFY(!hasWarning({{"Text31", Finding::Severity::Note, "hint", QString()}}));
+    QVERIFY(!hasWarning({{"Text31", Finding::Severity::Note, "hint", QString(), {}}}));
 }
 
 void TestAprsChecks::findingsOfOneField()

@@ -147,6 +147,10 @@ void TestAprsFormats::reportAngles_data()
     QTest::newRow("west, leading zeros") << -30.5 / 60 << Axis::Longitude << "00030.50W";
     QTest::newRow("rounds up into the next degree, never 60 minutes")
         << 30.999999 << Axis::Latitude << "3100.00N";
+    // 59.995 is held a hair below itself in binary; the half it was typed as goes up.
+    QTest::newRow("a typed half carries into the next degree")
+        << 32 + 59.995 / 60 << Axis::Latitude << "3300.00N";
+    QTest::newRow("the same, west") << -(33 + 59.995 / 60) << Axis::Longitude << "03400.00W";
     QTest::newRow("rounds to the nearest hundredth")
         << 10 + 20.126 / 60 << Axis::Latitude << "1020.13N";
     QTest::newRow("a tiny south is zero, north") << -0.000001 << Axis::Latitude << "0000.00N";
@@ -198,6 +202,9 @@ void TestAprsFormats::positionRoundTrip_data()
                                  << "";
     QTest::newRow("ambiguity 2") << "!3035.  N/11417.  E-" << lat3035 << lon11417 << "/-" << 2 << ""
                                  << "";
+    QTest::newRow("ambiguity in the latitude alone")
+        << "!3035.  N/11417.00E-" << lat3035 << lon11417 << "/-" << 2 << ""
+        << "";
     QTest::newRow("ambiguity 3") << "!303 .  N/1141 .  E-" << 30.5 << 114 + 10 / 60.0 << "/-" << 3
                                  << ""
                                  << "";
@@ -293,8 +300,15 @@ void TestAprsFormats::positionOtherForms_data()
                                               << "!3035.00N/11417.00E-";
     QTest::newRow("no symbol code") << "!3035.00N/11417.00E" << broken << "No symbol code"
                                     << "";
+    // The rougher of the two, in both.
     QTest::newRow("ambiguity differs") << "!3035.  N/11417.0 E-" << broken << "different number"
-                                       << "";
+                                       << "!3035.  N/11417.  E-";
+    QTest::newRow("ambiguity in the longitude alone")
+        << "!3035.00N/1141 .  E-" << broken << "different number"
+        << "!303 .  N/1141 .  E-";
+    QTest::newRow("ambiguity kept without a data type")
+        << "3035.  N/11417.00E-" << broken << "Begins without"
+        << "!3035.  N/11417.  E-";
     QTest::newRow("a data type alone") << "!" << broken << "Latitude"
                                        << "";
     QTest::newRow("timestamped") << "/092345z4903.50N/07201.75W>" << other << ""

@@ -102,6 +102,12 @@ void TestPositionDraft::textInAnotherForm()
     QVERIFY(read);
     QCOMPARE(buildPosition(draft, 0).text, QStringLiteral("!3035.00N/11417.00E>"));
 
+    // Ambiguity written in the latitude alone, as APRS allows: kept, and written in both.
+    draft = draftFromText("!3035.  N/11417.00E-", &read);
+    QVERIFY(read);
+    QCOMPARE(draft.ambiguity, 2);
+    QCOMPARE(buildPosition(draft, 0).text, QStringLiteral("!3035.  N/11417.  E-"));
+
     // A compressed position or any other text: empty boxes, and nothing to write yet.
     draft = draftFromText("/5L!!<*e7>7P[", &read);
     QVERIFY(!read);
@@ -147,6 +153,10 @@ void TestPositionDraft::typedAngles_data()
     QTest::newRow("rounded up to a degree") << "30.999999"
                                             << "0"
                                             << "!3100.00N/00000.00E-";
+    // A typed half of a hundredth of a minute goes up, into the next degree.
+    QTest::newRow("a half carries into the next degree") << "32 59.995"
+                                                         << "114 59 59.7 W"
+                                                         << "!3300.00N/11500.00W-";
     QTest::newRow("minutes of 60") << "30 60"
                                    << "114"
                                    << "";

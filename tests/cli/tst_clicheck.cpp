@@ -103,10 +103,31 @@ void TestCliCheck::findingsAndExitStatus_data()
                       "Tx/Rx: warning: Outside the 2 m band (144 to 148 MHz) "
                       "(suggested: \"144.3900\")\n"
                       "Filter: warning: \"r/51/0\" should read r/lat/lon/dist\n"
-                      "Path: warning: 3 hops: more than two flood the channel "
+                      "Path: note: 3 hops: many digipeaters drop a path of more than two "
                       "(suggested: \"WIDE1-1WIDE2-1\")\n"
                       "Mask box 3: warning: A mask is ones, then zeros: 255.255.255.0, not "
                       "255.0.255.0\n")
+        << 1;
+    // The device's own list item is at most a note.
+    QTest::newRow("the device's path of three hops")
+        << clubFileWith({{"CALLSIGN:", "BG7ZDQ-10"},
+                         {"PASS:", "17070"},
+                         {"POSITION:", "!5130.00N/00007.00W&"},
+                         {"PATH:", "3"}})
+        << QByteArray("Path: note: 3 hops: many digipeaters drop a path of more than two "
+                      "(suggested: \"WIDE1-1WIDE2-1\")\n")
+        << 0;
+    // What "write" could not send as it stands is found, each character named.
+    QTest::newRow("a comment in Chinese, a tab in the status")
+        << clubFileWith({{"CALLSIGN:", "BG7ZDQ-10"},
+                         {"PASS:", "17070"},
+                         {"POSITION:", "!5130.00N/00007.00W&\xE6\xAD\xA6\xE6\xB1\x89"},
+                         {"COMMENT TEXT:", "Club\tgate"}})
+        << QByteArray("Posi+Comment: warning: The serial line cannot carry "
+                      "\"\xE6\xAD\xA6\xE6\xB1\x89\": the write leaves this setting out "
+                      "(suggested: \"!5130.00N/00007.00W&\")\n"
+                      "Status: warning: The write leaves out the control characters <TAB> "
+                      "(suggested: \"Clubgate\")\n")
         << 1;
     QTest::newRow("a static address at the subnet's end")
         << clubFileWith({{"CALLSIGN:", "BG7ZDQ-10"},
@@ -211,6 +232,17 @@ void TestCliCheck::strictWrite_data()
     QTest::addColumn<bool>("sent");
     QTest::newRow("warnings: refused") << clubSetupFile() << false;
     QTest::newRow("nothing found: written") << cleanClubFile() << true;
+    QTest::newRow("a comment the line cannot carry: refused")
+        << clubFileWith({{"CALLSIGN:", "BG7ZDQ-10"},
+                         {"PASS:", "17070"},
+                         {"POSITION:", "!5130.00N/00007.00W&\xE6\xAD\xA6\xE6\xB1\x89"}})
+        << false;
+    QTest::newRow("the device's path of three hops: written")
+        << clubFileWith({{"CALLSIGN:", "BG7ZDQ-10"},
+                         {"PASS:", "17070"},
+                         {"POSITION:", "!5130.00N/00007.00W&"},
+                         {"PATH:", "3"}})
+        << true;
     QTest::newRow("a note alone: written") << clubFileWith({{"CALLSIGN:", "BG7ZDQ-10"},
                                                             {"PASS:", "17070"},
                                                             {"POSITION:", "!5130.00N/00007.00W&"},
@@ -280,7 +312,7 @@ void TestCliCheck::readJsonCarriesTheFindings()
     for (const QJsonValue &value : findings) {
         const QJsonObject finding = value.toObject();
         QCOMPARE(finding.keys(),
-                 (QStringList{"caption", "field", "severity", "suggestion", "text"}));
+                 (QStringList{"alongside", "caption", "field", "severity", "suggestion", "text"}));
         asCheckPrintsThem +=
             QStringLiteral("%1: %2: %3")
                 .arg(finding.value("caption").toString(), finding.value("severity").toString(),

@@ -104,6 +104,17 @@ void TestCliUsage::usageErrors_data()
         << QByteArray("give one of them");
     QTest::newRow("diff with a third file") << QStringList{"diff", "a.ini", "b.ini", "c.ini"}
                                             << QByteArray("unexpected argument \"c.ini\"");
+    QTest::newRow("aprsis with nothing to log in with")
+        << QStringList{"aprsis"} << QByteArray("aprsis logs in with the settings of FILE or of "
+                                               "the device on --port: give one of them");
+    QTest::newRow("aprsis with a file and a port")
+        << QStringList{"aprsis", "a.ini", "--port", "COM1"} << QByteArray("give one of them");
+    QTest::newRow("aprsis with a server that is none")
+        << QStringList{"aprsis", "a.ini", "--server", "asia.aprs2.net:http"}
+        << QByteArray("--server takes HOST or HOST:PORT, not \"asia.aprs2.net:http\"");
+    QTest::newRow("a server for another command")
+        << QStringList{"check", "a.ini", "--server", "localhost"}
+        << QByteArray("check takes no --server");
 }
 
 void TestCliUsage::usageErrors()

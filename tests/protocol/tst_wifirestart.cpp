@@ -106,26 +106,29 @@ void TestWifiRestart::credentialsTheLineCannotCarry_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("password");
     QTest::addColumn<QString>("field");
-    QTest::newRow("name") << QString::fromUtf8("\u5BB6\u5EAD") << "secret"
-                          << "ssid";
-    QTest::newRow("password") << "home" << QString::fromUtf8("pa\u20ACs") << "pass";
+    QTest::addColumn<QString>("characters"); // those the line cannot carry, each once
+    QTest::newRow("name") << QString::fromUtf8("\u5BB6\u5EAD\u5BB6") << "secret"
+                          << "ssid" << QString::fromUtf8("\u5BB6\u5EAD");
+    QTest::newRow("password") << "home" << QString::fromUtf8("pa\u20ACs") << "pass"
+                              << QString::fromUtf8("\u20AC");
 }
 
 void TestWifiRestart::credentialsTheLineCannotCarry()
 {
-    // Nothing goes out in a changed form ("?" for each such character): the field is
-    // named instead, and the port is closed again.
+    // Nothing goes out in a changed form ("?" for each such character): the field and
+    // the characters are named instead, and the port is closed again.
     QFETCH(QString, name);
     QFETCH(QString, password);
     QFETCH(QString, field);
+    QFETCH(QString, characters);
     OperationFixture fx;
     fx.form->Text34.setText(name);
     fx.form->Text33.setText(password);
     fx.form->Command8.click();
     QVERIFY(fx.line.writes().isEmpty());
     QCOMPARE(fx.form->Text29.text(),
-             "WIFI Writing.....\r\nNot sent: \"" + field +
-                 "\" holds characters the device cannot take.\r\nWIFI Write Fail\r\n");
+             "WIFI Writing.....\r\nNot sent: \"" + field + "\" holds \"" + characters +
+                 "\", which the serial line cannot carry.\r\nWIFI Write Fail\r\n");
     QCOMPARE(fx.form->Command8.caption(), QStringLiteral("Apply"));
     QVERIFY(!fx.line.isOpen());
     QVERIFY(fx.dialogs.messages.isEmpty());

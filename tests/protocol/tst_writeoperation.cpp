@@ -1,7 +1,11 @@
-// "Write data": the commands, their bytes and pauses, the acknowledgement wait.
+// "Write data": the commands, their bytes and pauses, the acknowledgement wait, and
+// the APRS checks agreeing with it on what the line cannot carry.
 
+#include "app/settingstable.h"
+#include "aprs/checks.h"
 #include "devicelink.h"
 #include "operationfixture.h"
+#include "setupfile/shownsettings.h"
 
 #include <QtTest>
 
@@ -20,6 +24,8 @@ private slots:
     void portThatCannotBeOpened();
     void roundTripThroughTheDevice();
     void valuesTheLineCannotCarry();
+    void checksAgreeWithTheWrite_data();
+    void checksAgreeWithTheWrite();
     void fileInAnotherCodePageReachesTheDevice();
     void writeAfterLoadSeesTheAcknowledgement();
 };
@@ -252,8 +258,73 @@ void TestWriteOperation::valuesTheLineCannotCarry()
                           "C#\r\n"));
     QVERIFY(fx.writesOf("AT+COMMENT,").isEmpty());
     QCOMPARE(form.Text29.text(),
-             QStringLiteral("Writing......\r\nNot sent: \"Status\" holds characters the device "
-                            "cannot take.\r\nWrite complete"));
+             QString::fromUtf8("Writing......\r\nNot sent: \"Status\" holds \"\u6E29\u5EA6\", "
+                               "which the serial line cannot carry.\r\nWrite complete"));
+
+    // Control characters are left out of what is sent, and the log names them.
+    form.Text7.setText(QStringLiteral("club\tgate\x1b"));
+    form.Text8.setText(QStringLiteral("!3035.00N/11417.00E>"));
+    form.Command7.click();
+    QCOMPARE(fx.writesOf("AT+COMMENT,").last().bytes, QByteArray("AT+COMMENT,clubgate#\r\n"));
+    QCOMPARE(form.Text29.text(),
+             QStringLiteral("Writing......\r\n\"Status\" was sent without the control characters "
+                            "it holds: <TAB><ESC>.\r\nWrite complete"));
+}
+
+void TestWriteOperation::checksAgreeWithTheWrite_data()
+{
+    // Every control of every field "Write data" sends, with a character beyond the line
+    // and with a control character.
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("insert");
+    FormFixture names;
+    const Form1 &form = names.create();
+    for (const SettingsTable::SettingsField &field : SettingsTable::fields()) {
+        if (field.place == SettingsTable::CommandPlace::None)
+            continue;
+        for (const SettingsTable::FieldControl &control : field.controls) {
+            const QString name = control.control(form).name();
+            if (name == QLatin1String("Check1"))
+                continue; // a check box holds no text
+            QTest::addRow("%s beyond the line", qPrintable(name))
+                << name << QString::fromUtf8("\u6E29");
+            QTest::addRow("%s control character", qPrintable(name)) << name << QStringLiteral("\t");
+        }
+    }
+}
+
+void TestWriteOperation::checksAgreeWithTheWrite()
+{
+    QFETCH(QString, control);
+    QFETCH(QString, insert);
+    OperationFixture fx;
+    fx.answer("AT+FREQ,", ack);
+    Form1 &form = *fx.form;
+    form.Command0.click();
+    form.Combo2.setText(QStringLiteral("STATIC IP")); // the address rows go out too
+    const QString shown = SettingsTable::shown(form, control);
+    QVERIFY(SettingsTable::setShown(form, control, shown.left(1) + insert + shown.mid(1)));
+    std::optional<Outcome> written;
+    connect(&form, &Form1::operationFinished, this,
+            [&](const Outcome &outcome) { written = outcome; });
+    form.Command7.click();
+    QVERIFY(written);
+
+    // What the checks say of the line, against what the write did.
+    QStringList said;
+    for (const Aprs::Finding &finding : Aprs::checkSettings(shownSettings(form))) {
+        if (finding.text.startsWith(QLatin1String("The serial line cannot carry")) ||
+            finding.text.startsWith(QLatin1String("The write leaves out the control")))
+            said << finding.field;
+    }
+    const bool changedInTransit =
+        !written->leftOut.isEmpty() || !written->controlsLeftOut.isEmpty();
+    QCOMPARE(said, changedInTransit ? QStringList{control} : QStringList());
+    // The write names the character it could not send as shown.
+    if (changedInTransit) {
+        const QString named = insert == QLatin1String("\t") ? QStringLiteral("<TAB>") : insert;
+        QVERIFY2(form.Text29.text().contains(named), qPrintable(form.Text29.text()));
+    }
 }
 
 void TestWriteOperation::fileInAnotherCodePageReachesTheDevice()

@@ -381,6 +381,16 @@ void TestFieldAssistance::suggestionsGoInThroughTheModel()
     QVERIFY(mark("Combo5")->isHidden());
     QVERIFY(mark("Combo7")->isHidden());
     QCOMPARE(widget<QComboBox>("Combo7")->currentText(), QStringLiteral("WIDE1-1WIDE2-1"));
+
+    // A callsign typed with its SSID: both go into their boxes at once.
+    fx->form->Text4.setText("BH1ABC-7");
+    catchUp();
+    QMenu callsign;
+    QAction *use = offered(callsign, "Text4").value("Use \"BH1ABC\", and SSID \"7\"");
+    QVERIFY(use);
+    use->trigger();
+    QCOMPARE(fx->form->Text4.text(), QStringLiteral("BH1ABC"));
+    QCOMPARE(fx->form->Combo5.text(), QStringLiteral("7"));
 }
 
 void TestFieldAssistance::usualChannelsInTheFrequencysMenu()

@@ -120,7 +120,7 @@ private slots:
     void wherePageFollowsThePlace();
     void summaryShowsChangesAndFindings();
     void writeNowWritesAndApplies();
-    void loginTestIsOfferedOnlyWhenGiven();
+    void loginTestIsOffered();
     void offerAfterAFactoryRead_data();
     void offerAfterAFactoryRead();
 
@@ -562,11 +562,12 @@ void TestStationSetupWizard::writeNowWritesAndApplies()
     QCOMPARE(device.wifiPassword, QByteArray("secret"));
 }
 
-void TestStationSetupWizard::loginTestIsOfferedOnlyWhenGiven()
+void TestStationSetupWizard::loginTestIsOffered()
 {
     StationSetupWizard *wizard = openWizard();
     fill(wizard, Answers());
-    QVERIFY(wizard->findChild<QPushButton *>("loginTest")->isHidden());
+    // The window offers its own login test (tst_logintest tries it against a fake server).
+    QVERIFY(!wizard->findChild<QPushButton *>("loginTest")->isHidden());
     const QPointer<StationSetupWizard> closed = wizard;
     wizard->reject();
     QTRY_VERIFY(closed.isNull()); // a closed assistant goes away
