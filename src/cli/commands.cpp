@@ -166,9 +166,8 @@ ExitStatus listPorts()
             if (port.path == device)
                 description = port.description;
         }
-        Console::writeData(
-            (QStringList{name, device, description}.join(QLatin1Char('\t')) + QLatin1Char('\n'))
-                .toLocal8Bit());
+        Console::writeText(QStringList{name, device, description}.join(QLatin1Char('\t')) +
+                           QLatin1Char('\n'));
     }
     if (known.isEmpty())
         Console::message(QStringLiteral("no serial port found"));
@@ -339,7 +338,7 @@ ExitStatus flashKeepingSettings(const CliRequest &request, DeviceSession &sessio
                              .arg(QLatin1String(steps[int(step) - 1])));
     });
     QObject::connect(&sequence, &KeptSettingsUpdate::kept, [](const QString &path) {
-        Console::writeData((path + QLatin1Char('\n')).toLocal8Bit());
+        Console::writeText(path + QLatin1Char('\n'));
         Console::message(QStringLiteral("flash: the settings are kept in %1").arg(path));
     });
     QObject::connect(

@@ -43,7 +43,7 @@ ExitStatus doctorCommand(const CliRequest &request)
     const PortCheck check;
     const PortCheckReport report =
         request.port.isEmpty() ? check.checkAll() : checkPort(check, request.port);
-    if (!Console::writeData(report.text().toLocal8Bit())) {
+    if (!Console::writeText(report.text())) {
         Console::message(QStringLiteral("doctor: cannot write to standard output"));
         return ExitStatus::UsageError;
     }
