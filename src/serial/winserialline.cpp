@@ -8,6 +8,7 @@
 #include <QThread>
 #include <QWinEventNotifier>
 
+#include <algorithm>
 #include <utility>
 
 #include <windows.h>
