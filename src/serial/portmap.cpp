@@ -102,10 +102,9 @@ void PortMap::refresh()
             const int n = comNumber(port.path, highestComNumber, Qt::CaseInsensitive);
             return n > 0 ? n : highestComNumber + 1;
         };
-        std::stable_sort(m_ports.begin(), m_ports.end(),
-                         [&](const SystemPort &a, const SystemPort &b) {
-                             return number(a) < number(b);
-                         });
+        std::stable_sort(
+            m_ports.begin(), m_ports.end(),
+            [&](const SystemPort &a, const SystemPort &b) { return number(a) < number(b); });
         return;
     }
     std::stable_sort(m_ports.begin(), m_ports.end(), [](const SystemPort &a, const SystemPort &b) {
@@ -217,12 +216,15 @@ QString PortMap::describe(int portNumber) const
     const QString path = systemName(portNumber);
     if (path.isEmpty())
         return QString();
+    // Windows does not tell COM5 from com5.
+    const Qt::CaseSensitivity sensitivity =
+        m_numbering == Numbering::SystemComNames ? Qt::CaseInsensitive : Qt::CaseSensitive;
     for (const SystemPort &port : m_ports) {
-        if (port.path.compare(path, Qt::CaseInsensitive) != 0 || port.description.isEmpty())
+        if (port.path.compare(path, sensitivity) != 0 || port.description.isEmpty())
             continue;
-        // A name the system gives a port often holds the port already: "USB-SERIAL
-        // CH340 (COM5)".
-        if (port.description.contains(path, Qt::CaseInsensitive))
+        // The name Windows gives a port holds the port already: "USB-SERIAL CH340 (COM5)".
+        if (m_numbering == Numbering::SystemComNames &&
+            port.description.contains(path, Qt::CaseInsensitive))
             return port.description;
         return QStringLiteral("%1 (%2)").arg(path, port.description);
     }

@@ -21,7 +21,7 @@ struct SystemPort
 };
 
 // The serial devices of this machine, as QSerialPortInfo reports them (on Windows, as
-// the registry lists them).
+// the registry lists them, each described by its Plug and Play device).
 QList<SystemPort> systemSerialPorts();
 
 // Turns the program's port numbers (COM1, COM2, ...) into system ports, in one of two

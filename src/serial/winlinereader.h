@@ -36,11 +36,7 @@ public:
     static constexpr int quickEmptyReadPauseMs = 20;
 
     // Reads until the line closes (the result is empty) or is lost (the result is why),
-    // handing what arrives to `deliver`. `underWine` keeps the one rule that Wine's
-    // pseudo-terminals need (see the source).
-    static QString run(Port &port, bool underWine,
+    // handing what arrives to `deliver`.
+    static QString run(Port &port,
                        const std::function<void(const char *bytes, DWORD count)> &deliver);
-
-    // Whether the program runs under Wine rather than on Windows.
-    static bool runsUnderWine();
 };

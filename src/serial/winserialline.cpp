@@ -385,16 +385,15 @@ void WinSerialLine::readLoop(Qt::HANDLE port, Qt::HANDLE stop, quint64 session)
         lostReason = QCoreApplication::translate("Form1", "the device was removed (%1)")
                          .arg(systemError(GetLastError()));
     } else {
-        lostReason = WinLineReader::run(
-            reads, WinLineReader::runsUnderWine(), [this, session](const char *bytes, DWORD count) {
-                const QMutexLocker locker(&m_receivedLock);
-                m_received.append(bytes, int(count));
-                if (!m_deliveryQueued) {
-                    m_deliveryQueued = true;
-                    QMetaObject::invokeMethod(
-                        this, [this, session] { deliverReceived(session); }, Qt::QueuedConnection);
-                }
-            });
+        lostReason = WinLineReader::run(reads, [this, session](const char *bytes, DWORD count) {
+            const QMutexLocker locker(&m_receivedLock);
+            m_received.append(bytes, int(count));
+            if (!m_deliveryQueued) {
+                m_deliveryQueued = true;
+                QMetaObject::invokeMethod(
+                    this, [this, session] { deliverReceived(session); }, Qt::QueuedConnection);
+            }
+        });
     }
     if (!lostReason.isEmpty()) {
         QMetaObject::invokeMethod(

@@ -36,7 +36,7 @@ Figures measure(PortMap::Numbering numbering)
         const QString port = systemNames ? QStringLiteral("COM%1").arg(n + 2)
                                          : QStringLiteral("/dev/ttyUSB%1").arg(n);
         fx.addPort(port);
-        if (n == 5)
+        if (n == 1)
             fx.line.openBlocksMs.insert(port, 20000);
     }
     Figures figures{};

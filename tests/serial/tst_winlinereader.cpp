@@ -71,66 +71,50 @@ private slots:
 void TestWinLineReader::outcomes_data()
 {
     QTest::addColumn<std::deque<Read>>("reads");
-    QTest::addColumn<bool>("underWine");
     QTest::addColumn<DWORD>("portState");
     QTest::addColumn<QString>("lost"); // empty: the line was closed, not lost
     QTest::addColumn<int>("pauses");
 
     const Read quietMoment{};
     const Read atOnce{QByteArray(), ERROR_SUCCESS, 0};
-    const QString hungUp = "the device hung up";
+    const DWORD works = ERROR_SUCCESS;
     const QString removed = "the device was removed (";
 
-    QTest::newRow("idle reads") << times(50, quietMoment) << false << DWORD(ERROR_SUCCESS)
-                                << QString() << 0;
+    QTest::newRow("idle reads") << times(50, quietMoment) << works << QString() << 0;
     QTest::newRow("idle reads that time out as Wine words it")
-        << times(50, Read{QByteArray(), ERROR_TIMEOUT}) << false << DWORD(ERROR_SUCCESS)
-        << QString() << 0;
+        << times(50, Read{QByteArray(), ERROR_TIMEOUT}) << works << QString() << 0;
     QTest::newRow("idle reads that time out with ERROR_SEM_TIMEOUT")
-        << times(50, Read{QByteArray(), ERROR_SEM_TIMEOUT}) << false << DWORD(ERROR_SUCCESS)
-        << QString() << 0;
+        << times(50, Read{QByteArray(), ERROR_SEM_TIMEOUT}) << works << QString() << 0;
     QTest::newRow("ERROR_SEM_TIMEOUT at once, from a driver that ignores the timeouts")
-        << times(50, Read{QByteArray(), ERROR_SEM_TIMEOUT, 0}) << false << DWORD(ERROR_SUCCESS)
-        << QString() << 50;
-    QTest::newRow("empty reads at once, on Windows: paused for, never lost")
-        << times(50, atOnce) << false << DWORD(ERROR_SUCCESS) << QString() << 50;
+        << times(50, Read{QByteArray(), ERROR_SEM_TIMEOUT, 0}) << works << QString() << 50;
+    QTest::newRow("empty reads at once: paused for, never lost")
+        << times(50, atOnce) << works << QString() << 50;
     QTest::newRow("empty reads at once, and the port's state is gone")
-        << times(3, atOnce) << false << DWORD(ERROR_BAD_COMMAND) << removed << 0;
-    QTest::newRow("empty reads at once under Wine: a hung-up pseudo-terminal")
-        << times(50, atOnce) << true << DWORD(ERROR_SUCCESS) << hungUp << 0;
-    QTest::newRow("seven empty reads at once under Wine, then data") << [&] {
-        std::deque<Read> reads = times(7, atOnce);
-        reads.push_back({"CONNECT\r\n"});
-        reads.insert(reads.end(), 7, atOnce);
-        return reads;
-    }() << true << DWORD(ERROR_SUCCESS) << QString() << 0;
+        << times(3, atOnce) << DWORD(ERROR_NOT_READY) << removed << 0;
     QTest::newRow("data that ends with ERROR_SEM_TIMEOUT")
-        << std::deque<Read>{{"CALLSIGN:N0CALL\r\n", ERROR_SEM_TIMEOUT, 12}, quietMoment} << false
-        << DWORD(ERROR_SUCCESS) << QString() << 0;
+        << std::deque<Read>{{"CALLSIGN:N0CALL\r\n", ERROR_SEM_TIMEOUT, 12}, quietMoment} << works
+        << QString() << 0;
     QTest::newRow("a removed adapter: access denied")
         << std::deque<Read>{quietMoment, {QByteArray(), ERROR_ACCESS_DENIED, 0}, quietMoment}
-        << false << DWORD(ERROR_SUCCESS) << removed << 0;
+        << works << removed << 0;
     QTest::newRow("a removed adapter: device not connected")
-        << std::deque<Read>{{QByteArray(), ERROR_DEVICE_NOT_CONNECTED, 0}} << false
-        << DWORD(ERROR_SUCCESS) << removed << 0;
+        << std::deque<Read>{{QByteArray(), ERROR_DEVICE_NOT_CONNECTED, 0}} << works << removed << 0;
     QTest::newRow("a pseudo-terminal's far end hung up, under Wine")
-        << std::deque<Read>{{QByteArray(), ERROR_BROKEN_PIPE, 0}} << true << DWORD(ERROR_SUCCESS)
-        << hungUp << 0;
+        << std::deque<Read>{quietMoment, {QByteArray(), ERROR_BROKEN_PIPE, 140}} << works
+        << "the device hung up" << 0;
     QTest::newRow("another program purged the port")
         << std::deque<Read>{{QByteArray(), ERROR_OPERATION_ABORTED, 0},
                             {"READ END\r\n"},
                             {QByteArray(), ERROR_OPERATION_ABORTED, 0},
                             quietMoment}
-        << false << DWORD(ERROR_SUCCESS) << QString() << 0;
+        << works << QString() << 0;
     QTest::newRow("every read aborted: a device going away")
-        << times(5, Read{QByteArray(), ERROR_OPERATION_ABORTED, 0}) << false << DWORD(ERROR_SUCCESS)
-        << removed << 0;
+        << times(5, Read{QByteArray(), ERROR_OPERATION_ABORTED, 0}) << works << removed << 0;
 }
 
 void TestWinLineReader::outcomes()
 {
     QFETCH(std::deque<Read>, reads);
-    QFETCH(bool, underWine);
     QFETCH(DWORD, portState);
     QFETCH(QString, lost);
     QFETCH(int, pauses);
@@ -141,9 +125,8 @@ void TestWinLineReader::outcomes()
     for (const Read &read : reads)
         expected += read.bytes;
     QByteArray delivered;
-    const QString reason = WinLineReader::run(port, underWine, [&](const char *bytes, DWORD count) {
-        delivered.append(bytes, int(count));
-    });
+    const QString reason = WinLineReader::run(
+        port, [&](const char *bytes, DWORD count) { delivered.append(bytes, int(count)); });
     if (lost.isEmpty()) {
         QCOMPARE(reason, QString());
         QVERIFY(port.reads.empty()); // read to the end, where the line closed
