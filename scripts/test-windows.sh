@@ -1,15 +1,15 @@
 #!/usr/bin/env bash
 # Tests the Windows programs by running them under Wine (64-bit), after
 # scripts/build-windows.sh has built them:
-#  - the unit tests built for Windows (the window model on the fake serial line, what ends
-#    the Win32 serial line, the line against ks936-sim on pseudo-terminals linked to COM
-#    ports, and the window model listing and reading COM23, a port above 16);
+#  - the unit tests built for Windows, on Xvfb (the window model on the fake serial line,
+#    what ends the Win32 serial line, the line against ks936-sim on pseudo-terminals
+#    linked to COM ports, the window model listing and reading COM23, a port above 16,
+#    and the window's text fields drawn on Windows' own platform);
 #  - ks936-cli.exe: --version, ports, read --port COM23 against ks936-sim (the setup file
 #    must equal the one the Linux ks936-cli reads from the same device, and `read >
 #    FILE` must give the same bytes as `read -o FILE`);
 #  - ks936-config.exe: --help and --version from a console (wine cmd /c), and on Xvfb,
-#    in English and in Chinese: the window must draw, its read-only boxes must show their
-#    text, and it must close when asked;
+#    in English and in Chinese: the window must draw and close when asked;
 #  - the manifests and version resources of both programs;
 #  - the installer, run silently into the Wine prefix: the installed ks936-cli.exe, the
 #    uninstall entry, an install over the earlier one that keeps the user's settings and
@@ -90,6 +90,32 @@ start_sim() {
     return 1
 }
 
+stop_wineserver() {
+    wineserver -k || true
+    wineserver -w
+}
+
+# on_xvfb COMMAND...: runs the command with a Wine server of its own on a new Xvfb display
+# (Wine's desktop takes its display from the first program that needs one), then goes
+# on with a Wine server without a display.
+on_xvfb() {
+    local status=0
+    stop_wineserver
+    xvfb-run -a -s '-screen 0 1280x900x24' bash -c '
+        log=$1
+        shift
+        wineserver -p >>"$log" 2>&1
+        wine cmd /c exit >>"$log" 2>&1 # the services, which list the ports, are up first
+        "$@"
+        status=$?
+        wineserver -k || true
+        wineserver -w
+        exit $status
+    ' on_xvfb "$work/wineserver.log" "$@" || status=$?
+    wineserver -p >>"$work/wineserver.log" 2>&1
+    return $status
+}
+
 echo "== Wine prefix"
 start=$(date +%s)
 attempt wineboot wineboot --init
@@ -126,13 +152,18 @@ windows_path() { # Wine's drive Z: is the root folder
 export WINEPATH="$(windows_path "$qt/bin");$(windows_path "$mingw_runtime");$(windows_path "$mingw_threads")"
 export KS936_TEST_DEVICE_PORT=COM23 KS936_TEST_HANGUP_PORT=COM15
 test_jobs=$(nproc)
-if ! (cd "$out" && ctest -j"$test_jobs" --output-on-failure >"$work/ctest.log" 2>&1); then
+# On Xvfb, so that a test can draw on Windows' own platform (tst_windowtext).
+run_tests() {
+    on_xvfb bash -c 'cd "$1" && shift 2 && ctest "$@" --output-on-failure >"$0" 2>&1' \
+        "$work/ctest.log" "$out" ctest "$@"
+}
+if ! run_tests -j"$test_jobs"; then
     echo "  some tests failed under Wine; running those once more:"
     grep -E "^\s+[0-9]+ - " "$work/ctest.log" || true
     mv "$work/ctest.log" "$work/ctest.1.log"
     kill "$hangup_sim" 2>/dev/null || true
     start_hangup_sim # the hang-up simulator has ended once it dropped its line
-    if ! (cd "$out" && ctest --rerun-failed --output-on-failure >"$work/ctest.log" 2>&1); then
+    if ! run_tests --rerun-failed; then
         cat "$work/ctest.log" >&2
         grep -h -B2 -A2 "^FAIL" "$out"/tests/tst_*.txt >&2 || true
         exit 1
@@ -234,22 +265,14 @@ for program in ks936-config ks936-cli; do
 done
 
 echo "== ks936-config.exe on Xvfb"
-# Wine's desktop takes its display from the first program that needs one, and the tests
-# above had none: the Wine server starts again, its first program on Xvfb.
-stop_wineserver() {
-    wineserver -k || true
-    wineserver -w
-}
 # gui_check SHOT [ARGUMENTS...]: the window, its screenshot in $work/SHOT.png.
 gui_check() {
     local shot=$1
     shift
-    stop_wineserver
-    xvfb-run -a -s '-screen 0 1280x900x24' bash -c '
+    on_xvfb bash -c '
         set -u
         work=$1 shot=$2
         shift 2
-        wineserver -p >>"$work/wineserver.log" 2>&1
         wine "$@" >"$work/$shot.wine.log" 2>&1 &
         program=$!
         # The window is there once X knows a window by its caption.
@@ -274,10 +297,6 @@ gui_check() {
         grep -q "KS936" "$work/$shot.windows.txt" || { echo "no window with the caption appeared"; exit 1; }
     ' gui "$work" "$shot" "$@"
 }
-# The window's own rectangle in the screenshot, as X placed it: WIDTHxHEIGHT+X+Y.
-window_geometry() {
-    awk '/KS936/ && /\+[0-9]+\+[0-9]+ *\+[0-9]+\+[0-9]+/ { for (i = 1; i <= NF; i++) if ($i ~ /^[0-9]+x[0-9]+\+/) { print $i; exit } }' "$work/$1.windows.txt"
-}
 check_screenshot() {
     local shot=$1 colours
     colours=$(convert "$work/$shot.png" -format %k info:)
@@ -291,8 +310,6 @@ attempt gui gui_check window "$portable/ks936-config.exe"
 check_screenshot window
 attempt gui-zh_CN gui_check window-zh_CN "$portable/ks936-config.exe" --lang zh_CN
 check_screenshot window-zh_CN
-stop_wineserver
-wineserver -p >>"$work/wineserver.log" 2>&1
 
 echo "== The installer, silently"
 installer="$out/package/ks936-config-$version-setup.exe"

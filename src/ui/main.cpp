@@ -5,6 +5,7 @@
 #include "backup/updatekeepingsettings.h"
 #include "platform/qteventloop.h"
 #include "serial/systemserialline.h"
+#include "ui/fontengine.h"
 #include "ui/language.h"
 #include "ui/languagemenu.h"
 #include "ui/mainwindow.h"
@@ -70,6 +71,7 @@ int main(int argc, char *argv[])
     if (const std::optional<int> status = answerInformationRequest(argc, argv))
         return *status;
 
+    FontEngine::choose(argc, argv);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("ks936-config"));
     QApplication::setApplicationVersion(QStringLiteral(KS936_VERSION));
