@@ -69,6 +69,7 @@ void FakeSerialLine::restore(const State &state)
     m_settings = state.settings;
     m_received = state.received;
     m_writes = state.writes;
+    m_openAttempts.clear();
     m_drains.clear();
     m_readyReadQueued = false;
 }

@@ -84,7 +84,7 @@ public:
     };
     State state() const;
     // Puts the line back as it was; nothing is queued any more (its loop has dropped
-    // what was).
+    // what was), and the records of open attempts and drains start afresh.
     void restore(const State &state);
 
 signals:
