@@ -39,19 +39,20 @@ scripts/install-deps.sh g++-mingw-w64-x86-64-posix ninja-build qt6-base-dev-tool
 
 # --- Qt for Windows -------------------------------------------------------------------
 
-# Only what the programs and their tests use is built: Core, Gui, Widgets and Test, the
-# Windows platform plugin (with the offscreen one the tests draw on) and the Windows
-# styles. Modules left out are ones the programs do not use; tablet events need a source
+# Only what the programs and their tests use is built: Core, Gui, Widgets, Network and
+# Test, the Windows platform plugin (with the offscreen one the tests draw on) and the
+# Windows styles. Modules left out are ones the programs do not use; tablet events need a source
 # folder that Debian's repackaged source lacks. OpenGL is off with its dynamic variant
 # named too: with only the feature off, the Windows plugin still expects dynamic OpenGL.
 # DirectWrite 3's font database is built only with Direct2D, which is off, so the
 # Windows plugin must not ask for it (it uses the GDI font database, Qt 6.4's default).
 # Without HarfBuzz, text is laid out without OpenType shaping, which Latin and Chinese
 # text do not need. The widgets, dialogs and text formats below are ones the window does
-# not use; leaving them out makes the build a fifth shorter and the DLLs smaller.
+# not use; leaving them out makes the build a fifth shorter and the DLLs smaller. Qt
+# Network is built for the APRS-IS login test, and QWizard for the set-up assistant.
 qt_features=(
     -DQT_BUILD_TOOLS_BY_DEFAULT=OFF
-    -DFEATURE_sql=OFF -DFEATURE_network=OFF -DFEATURE_dbus=OFF -DINPUT_opengl=no
+    -DFEATURE_sql=OFF -DFEATURE_dbus=OFF -DINPUT_opengl=no
     -DFEATURE_opengl=OFF -DFEATURE_opengl_dynamic=OFF -DFEATURE_dynamicgl=OFF
     -DFEATURE_vulkan=OFF -DFEATURE_printsupport=OFF -DFEATURE_concurrent=OFF
     -DFEATURE_xml=OFF -DFEATURE_tabletevent=OFF -DFEATURE_direct2d=OFF
@@ -59,7 +60,7 @@ qt_features=(
     -DFEATURE_graphicsview=OFF -DFEATURE_mdiarea=OFF -DFEATURE_calendarwidget=OFF
     -DFEATURE_datetimeedit=OFF -DFEATURE_dial=OFF -DFEATURE_lcdnumber=OFF
     -DFEATURE_fontcombobox=OFF -DFEATURE_fontdialog=OFF -DFEATURE_colordialog=OFF
-    -DFEATURE_wizard=OFF -DFEATURE_splashscreen=OFF -DFEATURE_toolbox=OFF
+    -DFEATURE_splashscreen=OFF -DFEATURE_toolbox=OFF
     -DFEATURE_columnview=OFF -DFEATURE_keysequenceedit=OFF
     -DFEATURE_undoview=OFF -DFEATURE_undogroup=OFF -DFEATURE_undostack=OFF
     -DFEATURE_undocommand=OFF -DFEATURE_pdf=OFF -DFEATURE_textodfwriter=OFF
@@ -135,7 +136,7 @@ qt_fingerprint() {
 qt_cache_is_whole() {
     local prefix=$1 file
     for file in lib/cmake/Qt6/qt.toolchain.cmake bin/Qt6Core.dll bin/Qt6Gui.dll \
-        bin/Qt6Widgets.dll bin/Qt6Test.dll plugins/platforms/qwindows.dll; do
+        bin/Qt6Widgets.dll bin/Qt6Network.dll bin/Qt6Test.dll plugins/platforms/qwindows.dll; do
         [ -f "$prefix/$file" ] || return 1
     done
 }
@@ -227,7 +228,29 @@ rm -rf "$package"
 mkdir -p "$package"
 cmake --install "$out" --prefix "$package/$name" --strip >/dev/null
 (cd "$package" && zip -q -r -9 "$name.zip" "$name")
+
+# The installer installs, and its uninstaller removes, exactly the files of the package,
+# each by name: the folder the user installs into may hold other files.
+install_list="$repo/$out/installer-files.nsh"
+uninstall_list="$repo/$out/uninstaller-files.nsh"
+: >"$install_list"
+: >"$uninstall_list"
+(cd "$package/$name" && find . -type d | sed 's|^\./\{0,1\}||' | sort) | while IFS= read -r folder; do
+    windows_folder="\$INSTDIR${folder:+\\${folder//\//\\}}"
+    echo "SetOutPath \"$windows_folder\"" >>"$install_list"
+    (cd "$package/$name/${folder:-.}" && find . -maxdepth 1 -type f | sed 's|^\./||' | sort) |
+        while IFS= read -r file; do
+            echo "File \"$package/$name/${folder:+$folder/}$file\"" >>"$install_list"
+            echo "Delete \"$windows_folder\\$file\"" >>"$uninstall_list"
+        done
+done
+# Folders deepest first, and only when empty (RMDir without /r).
+(cd "$package/$name" && find . -mindepth 1 -type d | sed 's|^\./||' | sort -r) | while IFS= read -r folder; do
+    echo "RMDir \"\$INSTDIR\\${folder//\//\\}\"" >>"$uninstall_list"
+done
+package_kib=$(du -sk "$package/$name" | cut -f1)
 makensis -V2 -DPACKAGE_DIR="$package/$name" -DOUTFILE="$package/ks936-config-$version-setup.exe" \
+    -DINSTALL_LIST="$install_list" -DUNINSTALL_LIST="$uninstall_list" -DPACKAGE_KIB="$package_kib" \
     "$out/installer.nsi"
 echo "Windows package:"
 ls -l "$package/$name.zip" "$package/ks936-config-$version-setup.exe" | awk '{print "  " $5 " bytes  " $9}'

@@ -1037,6 +1037,10 @@
         <source>Connect fail, Please try again.</source>
         <translation>连接失败，请重试。</translation>
     </message>
+    <message>
+        <source>the last block did not leave the port</source>
+        <translation>最后一块数据没有从端口发出</translation>
+    </message>
 </context>
 <context>
     <name>Form1</name>
@@ -1528,6 +1532,18 @@ sudo usermod -aG dialout $USER</translation>
         <source>&quot;%1&quot; was sent without the control characters it holds: %2.</source>
         <translation>&quot;%1&quot; 已发送，但去掉了其中的控制字符：%2。</translation>
     </message>
+    <message>
+        <source>the port sent %1 of %2 bytes</source>
+        <translation>端口只发出了 %2 个字节中的 %1 个</translation>
+    </message>
+    <message>
+        <source>the port could not send (%1)</source>
+        <translation>端口无法发送（%1）</translation>
+    </message>
+    <message>
+        <source>The program&apos;s folder %1 takes no file: the port settings are kept in %2.</source>
+        <translation>程序所在文件夹 %1 无法写入文件：端口设置保存在 %2。</translation>
+    </message>
 </context>
 <context>
     <name>HeadlessDevice</name>
@@ -1689,6 +1705,65 @@ sudo usermod -aG dialout $USER</translation>
     </message>
 </context>
 <context>
+    <name>PnpDevices</name>
+    <message>
+        <source>it is not configured</source>
+        <translation>它未配置</translation>
+    </message>
+    <message>
+        <source>it cannot start</source>
+        <translation>它无法启动</translation>
+    </message>
+    <message>
+        <source>its driver must be installed again</source>
+        <translation>需要重新安装它的驱动</translation>
+    </message>
+    <message>
+        <source>it is disabled</source>
+        <translation>它已被禁用</translation>
+    </message>
+    <message>
+        <source>its driver is not installed</source>
+        <translation>它的驱动未安装</translation>
+    </message>
+    <message>
+        <source>its driver could not be loaded</source>
+        <translation>它的驱动无法加载</translation>
+    </message>
+    <message>
+        <source>its driver failed to start</source>
+        <translation>它的驱动启动失败</translation>
+    </message>
+    <message>
+        <source>Windows stopped it after it reported problems</source>
+        <translation>它报告了问题，Windows 已将其停止</translation>
+    </message>
+    <message>
+        <source>its driver&apos;s signature cannot be verified</source>
+        <translation>无法验证它的驱动签名</translation>
+    </message>
+    <message>
+        <source>Device Manager code %1: %2</source>
+        <translation>设备管理器代码 %1：%2</translation>
+    </message>
+    <message>
+        <source>Device Manager code %1</source>
+        <translation>设备管理器代码 %1</translation>
+    </message>
+    <message>
+        <source>no driver</source>
+        <translation>没有驱动</translation>
+    </message>
+    <message>
+        <source>driver %1</source>
+        <translation>驱动 %1</translation>
+    </message>
+    <message>
+        <source>%1, working</source>
+        <translation>%1，工作正常</translation>
+    </message>
+</context>
+<context>
     <name>PortCheck</name>
     <message>
         <source>a pseudo-terminal, with a program behind it (such as the simulator) instead of an adapter</source>
@@ -1755,10 +1830,6 @@ sudo modprobe %1</translation>
 </source>
         <translation>现有的串口设备：
 </translation>
-    </message>
-    <message>
-        <source>Plug the adapter in. If Device Manager shows it without a COM port, install the driver for its chip.</source>
-        <translation>请插入适配器。如果设备管理器中有它但没有 COM 端口，请安装其芯片的驱动。</translation>
     </message>
     <message>
         <source>the system lists no such port</source>
@@ -1897,8 +1968,38 @@ sudo usermod -aG %1 %2</source>
 sudo usermod -aG %1 %2</translation>
     </message>
     <message>
-        <source>the adapter&apos;s chip cannot be read here; the driver each chip needs:</source>
-        <translation>此处无法读取适配器的芯片；各芯片所需的驱动：</translation>
+        <source>Enable it in Device Manager: right-click it, then &quot;Enable device&quot;.</source>
+        <translation>请在设备管理器中启用它：右键单击它，然后选择“启用设备”。</translation>
+    </message>
+    <message>
+        <source>Windows 10 and later bring the driver of such a device (usbser): plug it in again, or let Windows Update look for it.</source>
+        <translation>Windows 10 及以后的版本自带此类设备的驱动（usbser）：请重新插入它，或让 Windows 更新查找驱动。</translation>
+    </message>
+    <message>
+        <source>the driver of its chip</source>
+        <translation>其芯片的驱动</translation>
+    </message>
+    <message>
+        <source>Plug it in again, into another USB socket if need be. If the problem stays, install %1 again.</source>
+        <translation>请重新插入它，必要时换一个 USB 插口。如果问题仍在，请重新安装%1。</translation>
+    </message>
+    <message>
+        <source>Install %1, then plug the adapter in again.</source>
+        <translation>请安装%1，然后重新插入适配器。</translation>
+    </message>
+    <message>
+        <source>the system describes no device behind it (%1)</source>
+        <translation>系统没有描述它背后的设备（%1）</translation>
+    </message>
+    <message>
+        <source>%1 is plugged in, but %2</source>
+        <translation>%1 已插入，但%2</translation>
+    </message>
+    <message>
+        <source>Ports that are there:
+</source>
+        <translation>现有的端口：
+</translation>
     </message>
 </context>
 <context>

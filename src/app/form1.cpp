@@ -47,6 +47,8 @@ Form1::Form1(const Platform &platform, QObject *parent)
 
     Combo1.onClick = [this] { dispatch([this] { Combo1_Click(); }); };
     Combo1.onDropDown = [this] { dispatch([this] { Combo1_DropDown(); }); };
+    if (m_portMap.numbering() == PortMap::Numbering::SystemComNames)
+        connect(&Combo1, &Control::changed, this, &Form1::followTypedPort);
     Combo2.onClick = [this] { dispatch([this] { Combo2_Click(); }); };
     const std::pair<CommandButton *, void (Form1::*)()> buttons[] = {
         {&Command0, &Form1::Command0_Click}, {&Command1, &Form1::Command1_Click},

@@ -316,7 +316,8 @@ public:
     Outcome failureOutcome(Outcome::Operation operation, const std::exception &error) const;
     // Lists the ports COM1 to COM16 that open, each with a tooltip naming its device,
     // after one look at the system's serial devices. Leaves the port number at the last
-    // one tried.
+    // one tried. Where the system names its ports, lists every port it has instead,
+    // without opening any, and leaves the port number alone.
     void probePorts();
     // The details for a failure message: why a port did not open and what to do about
     // it, or nothing when the failure was not a port that would not open.
@@ -361,6 +362,8 @@ private:
     // The window's side of the firmware update: its progress in Label2, the progress bar
     // and Text3, and its end in the operation's outcome.
     void connectFirmwareUpdate();
+    // A COM name typed into Combo1 selects that port, where the system names its ports.
+    void followTypedPort();
     // WriteINI's work: false, with a line in the status log, when the file was not written.
     bool writeIniKey(const QString &section, const QString &key, const QString &value,
                      const QString &fileName);

@@ -59,18 +59,33 @@ void Form1::WriteCommSet(const QString &PortNo, const QString &BaudRate, const Q
     }
 }
 
-// A pick of COM1 to COM16 selects that port; start-up lists up to COM16.
+// A pick of a listed port selects it: COM1 to COM16 where the program numbers the
+// devices, any COM n where the system names its ports.
 void Form1::Combo1_Click()
 {
-    for (int n = 1; n <= 16; ++n) {
-        if (Combo1.text() != QStringLiteral("COM%1").arg(n))
-            continue;
-        try {
-            MSComm1.setCommPort(n);
-        } catch (const CommError &) {
-            m_dialogs.message(tr("Port is open"));
-        }
+    const int n = PortMap::comNumber(Combo1.text(), m_portMap.highestNumber());
+    if (n == 0)
         return;
+    try {
+        MSComm1.setCommPort(n);
+    } catch (const CommError &) {
+        m_dialogs.message(tr("Port is open"));
+    }
+}
+
+// Where the system names its ports, a COM name typed into the list's text is the port,
+// as a pick would make it: what the text shows is what a read opens. (Where the program
+// numbers the devices, only a pick selects.) While the port is open the number stays, as
+// for a pick.
+void Form1::followTypedPort()
+{
+    const int n =
+        PortMap::comNumber(Combo1.text(), m_portMap.highestNumber(), Qt::CaseInsensitive);
+    if (n == 0 || n == MSComm1.CommPort() || MSComm1.PortOpen())
+        return;
+    try {
+        MSComm1.setCommPort(n);
+    } catch (const CommError &) {
     }
 }
 
@@ -86,6 +101,18 @@ void Form1::probePorts()
     m_portMap.refresh();
     QStringList items;
     QStringList toolTips;
+    if (m_portMap.numbering() == PortMap::Numbering::SystemComNames) {
+        // The system lists its ports: none is opened to fill the list, so a port whose
+        // open takes long (a Bluetooth port whose device is off) holds nothing up, and no
+        // modem line moves on a port the user did not pick. A busy port is found when an
+        // operation opens it.
+        for (int n : m_portMap.knownNumbers()) {
+            items << QStringLiteral("COM%1").arg(n);
+            toolTips << m_portMap.describe(n);
+        }
+        Combo1.setItems(items, toolTips);
+        return;
+    }
     for (int n = 1; n <= 16; ++n) {
         try {
             MSComm1.setCommPort(n);
@@ -102,10 +129,10 @@ void Form1::probePorts()
 }
 
 // Opening the port list looks again, so an adapter plugged in since start-up shows up
-// and one pulled out goes. The probe opens every port in turn, so it is left out while
-// the port is open and while another handler is under way (it waits, and may be about
-// to open its port or to reopen a device that is restarting): the list then stays as it
-// was. The shown text and the selected port number stay.
+// and one pulled out goes. Where the ports are probed, each is opened in turn, so the
+// look is left out while the port is open and while another handler is under way (it
+// waits, and may be about to open its port or to reopen a device that is restarting):
+// the list then stays as it was. The shown text and the selected port number stay.
 void Form1::Combo1_DropDown()
 {
     if (MSComm1.PortOpen() || m_handlersRunning > 1)
@@ -135,6 +162,14 @@ QString Form1::failureDetails(const std::exception &error) const
 
 void Form1::checkPortName()
 {
+    // Where the system names its ports, a name typed in lower case is the port it opened,
+    // and is shown and saved as the system writes it.
+    if (m_portMap.numbering() == PortMap::Numbering::SystemComNames) {
+        const int n =
+            PortMap::comNumber(Combo1.text(), m_portMap.highestNumber(), Qt::CaseInsensitive);
+        if (n > 0 && n == MSComm1.CommPort())
+            Combo1.setText(QStringLiteral("COM%1").arg(n));
+    }
     if (!Combo1.text().startsWith(QLatin1String("COM")))
         Combo1.setText(QStringLiteral("COM1"));
 }

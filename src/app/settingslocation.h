@@ -11,15 +11,33 @@ QString fileName();
 // The uninstaller that the Windows installer leaves beside the program it installed.
 QString windowsUninstaller();
 
-// Beside the program when the program's folder is writable and the program is not an
-// installed copy, so a copy run from its build folder or a memory stick keeps its port
-// with it (as it always has). An installed copy (its desktop entry, named by
-// `desktopEntry`, lies in ../share/applications beside its folder; on Windows the
-// installer's uninstaller stands beside it) or one in a folder the user may not write
-// keeps the file in `userConfigFolder`, the user's configuration folder for this
-// program. (Windows reports a folder under Program Files as writable whatever its
-// access rights say, so there only the uninstaller tells an installed copy.)
+// Where the file lives, and why there.
+struct Choice
+{
+    QString file;
+    // The program is an installed copy: its desktop entry, named by `desktopEntry`, lies
+    // in ../share/applications beside its folder, or on Windows the installer's
+    // uninstaller stands beside it.
+    bool installed = false;
+    // A copy that is not installed, whose folder takes no file: it keeps the file in the
+    // user's folder instead, which the user should be told once.
+    bool programFolderUnwritable = false;
+
+    bool besideProgram() const { return !installed && !programFolderUnwritable; }
+};
+
+// Beside the program when the program is not an installed copy and a file can be made in
+// its folder, so a copy run from its build folder or a memory stick keeps its port with
+// it. Otherwise in `userConfigFolder`, the user's configuration folder for this program.
+// Whether the folder takes a file is tried by making one (and removing it): Windows
+// reports a folder under Program Files as writable whatever its access lists say.
+Choice choose(const QString &programFolder, const QString &userConfigFolder,
+              const QString &desktopEntry);
+// The file that choose() names.
 QString portSettingsFile(const QString &programFolder, const QString &userConfigFolder,
                          const QString &desktopEntry);
+
+// Whether a new file can be made in the folder, tried by making one.
+bool takesNewFiles(const QString &folder);
 
 } // namespace SettingsLocation

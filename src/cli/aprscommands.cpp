@@ -82,7 +82,7 @@ bool printFindings(const Form1 &form, const QList<Aprs::Finding> &findings, cons
     QString report;
     for (const Aprs::Finding &finding : findings)
         report += findingLine(form, finding);
-    if (Console::writeData(report.toLocal8Bit()))
+    if (Console::writeText(report))
         return true;
     Console::message(command + QStringLiteral(": cannot write to standard output"));
     return false;

@@ -36,7 +36,7 @@ ExitStatus loginTest(const CliRequest &request, const SetupValues &values)
     if (!filter.isEmpty())
         lines << filter;
     lines << Aprs::loginDetails(*login, outcome);
-    if (!Console::writeData((lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toLocal8Bit())) {
+    if (!Console::writeText(lines.join(QLatin1Char('\n')) + QLatin1Char('\n'))) {
         Console::message(QStringLiteral("aprsis: cannot write to standard output"));
         return ExitStatus::UsageError;
     }

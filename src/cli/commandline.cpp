@@ -1,9 +1,9 @@
 #include "cli/commandline.h"
 
 #include "aprs/aprsislogin.h"
+#include "serial/portmap.h"
 
 #include <QCommandLineParser>
-#include <QRegularExpression>
 
 #include <utility>
 
@@ -67,13 +67,44 @@ const CommandInfo commands[] = {
     {"aprsis", CliRequest::Command::Aprsis, nullptr, false},
 };
 
-// COM1 to COM16, as the window offers them, or a path to a serial device.
-bool isPortName(const QString &port)
+// A port name as the window takes it (COM1 to COM16 where the program numbers the
+// devices; on Windows any COM n, in either case, given back as COMn), or a path to a
+// serial device (/dev/ttyUSB0; on Windows \\.\COMn).
+bool takePortName(QString *port)
 {
-    static const QRegularExpression comName(QStringLiteral("^COM([1-9]|1[0-6])$"));
-    return comName.match(port).hasMatch() || port.contains(QLatin1Char('/')) ||
-           port.startsWith(QLatin1String("\\\\.\\"));
+    const PortMap::Numbering numbering = systemPortNumbering();
+    const bool systemNames = numbering == PortMap::Numbering::SystemComNames;
+    const int n = PortMap::comNumber(*port, systemNames ? 255 : 16,
+                                     systemNames ? Qt::CaseInsensitive : Qt::CaseSensitive);
+    if (n > 0) {
+        *port = QStringLiteral("COM%1").arg(n);
+        return true;
+    }
+    return port->contains(QLatin1Char('/')) || port->startsWith(QLatin1String("\\\\.\\"));
 }
+
+#ifdef Q_OS_WIN
+const char portNamesTaken[] = "COM1 to COM255 or a device path such as \\\\.\\COM23";
+const char portsHelp[] =
+    "  ports                       List every COM port Windows has, in number order:\n"
+    "                              each port name, the device and its description (the\n"
+    "                              name Windows gives it, its USB ids and its driver's\n"
+    "                              state).\n";
+const char portHelp[] =
+    "  -p, --port P                A COM port of the system, whatever its number\n"
+    "                              (COM3, COM23), or its device path \\\\.\\COM23.\n";
+#else
+const char portNamesTaken[] = "COM1 to COM16 or a device path such as /dev/ttyUSB0";
+const char portsHelp[] =
+    "  ports                       List COM1 to COM16 as the window maps them: each\n"
+    "                              port name, the device it stands for and its\n"
+    "                              description.\n";
+const char portHelp[] =
+    "  -p, --port P                COM1 to COM16, mapped as the window maps it (the\n"
+    "                              [PortMap] section of PortSet.ini, else the n-th serial\n"
+    "                              device of the system), or a device path such as\n"
+    "                              /dev/ttyUSB0 or /dev/serial/by-id/....\n";
+#endif
 
 } // namespace
 
@@ -181,10 +212,10 @@ CliCommandLine::Outcome CliCommandLine::parse(const QStringList &arguments)
         if (!parser.isSet(switches.port))
             return fail(QStringLiteral("%1 needs --port").arg(name));
         request.port = parser.value(switches.port);
-        if (!isPortName(request.port))
-            return fail(QStringLiteral("--port takes COM1 to COM16 or a device path such as "
-                                       "/dev/ttyUSB0, not \"%1\"")
-                            .arg(request.port));
+        const QString given = request.port;
+        if (!takePortName(&request.port))
+            return fail(QStringLiteral("--port takes %1, not \"%2\"")
+                            .arg(QLatin1String(portNamesTaken), given));
     }
     request.output = parser.value(switches.output);
     request.json = parser.isSet(switches.json);
@@ -269,16 +300,14 @@ QString CliCommandLine::versionText()
 
 QString CliCommandLine::helpText()
 {
-    return QStringLiteral(
+    const QString text = QStringLiteral(
         "Usage: ks936-cli COMMAND [OPTIONS]\n"
         "\n"
         "Configures a KS936 APRS gateway and tracker from a script: the same operations, "
         "texts and timing as the window, without a display.\n"
         "\n"
         "Commands:\n"
-        "  ports                       List COM1 to COM16 as the window maps them: each\n"
-        "                              port name, the device it stands for and its\n"
-        "                              description.\n"
+        "%1"
         "  read --port P [-o FILE] [--json]\n"
         "                              \"Read data\", then the setup file \"Save file\" writes\n"
         "                              (the same 21 lines, the same bytes) to FILE, or to\n"
@@ -362,11 +391,7 @@ QString CliCommandLine::helpText()
         "                              when the server was not reached.\n"
         "\n"
         "Options:\n"
-        "  -p, --port P                COM1 to COM16, mapped as the window maps it (the\n"
-        "                              [PortMap] section of PortSet.ini, else the n-th serial\n"
-        "                              device of the system; on Windows the system's own\n"
-        "                              COMn), or a device path such as /dev/ttyUSB0 or\n"
-        "                              /dev/serial/by-id/....\n"
+        "%2"
         "  -o, --output FILE           read, setup: write to FILE instead of standard\n"
         "                              output. An existing FILE is replaced whole once the\n"
         "                              new one is on the disk, or left as it was; a device or\n"
@@ -450,4 +475,5 @@ QString CliCommandLine::helpText()
         "\n"
         "doctor exits with 0 when every port it checked looks usable and 1 when it found a\n"
         "problem.\n");
+    return text.arg(QLatin1String(portsHelp), QLatin1String(portHelp));
 }

@@ -180,11 +180,10 @@ ExitStatus listPorts()
                 description = port.description;
         }
         // The description is the adapter's own text.
-        Console::writeData(
-            (QStringList{name, VisibleText::of(device), VisibleText::of(description)}.join(
-                 QLatin1Char('\t')) +
-             QLatin1Char('\n'))
-                .toLocal8Bit());
+        Console::writeText(
+            QStringList{name, VisibleText::of(device), VisibleText::of(description)}.join(
+                QLatin1Char('\t')) +
+            QLatin1Char('\n'));
     }
     if (known.isEmpty())
         Console::message(QStringLiteral("no serial port found"));
@@ -364,7 +363,7 @@ ExitStatus flashKeepingSettings(const CliRequest &request, DeviceSession &sessio
                              .arg(QLatin1String(steps[int(step) - 1])));
     });
     QObject::connect(&sequence, &KeptSettingsUpdate::kept, [](const QString &path) {
-        Console::writeData((path + QLatin1Char('\n')).toLocal8Bit());
+        Console::writeText(path + QLatin1Char('\n'));
         Console::message(QStringLiteral("flash: the settings are kept in %1").arg(path));
     });
     QObject::connect(

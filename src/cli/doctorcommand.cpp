@@ -45,7 +45,7 @@ ExitStatus doctorCommand(const CliRequest &request)
     const PortCheckReport report =
         request.port.isEmpty() ? check.checkAll() : checkPort(check, request.port);
     // Process names and adapters' own texts are shown, never obeyed.
-    if (!Console::writeData(VisibleText::ofLines(report.text()).toLocal8Bit())) {
+    if (!Console::writeText(VisibleText::ofLines(report.text()))) {
         Console::message(QStringLiteral("doctor: cannot write to standard output"));
         return ExitStatus::UsageError;
     }

@@ -57,8 +57,8 @@ void FlashProgress::show(const QString &text, bool keep)
 {
     const QString line = QStringLiteral("flash: ") + text;
     if (m_drawBar) {
-        // Back to the line's start, and clear what a longer earlier text left.
-        Console::progress(QStringLiteral("\r\x1b[K") + line);
+        // Over the line drawn before, clearing what a longer earlier text left.
+        Console::redrawProgress(line);
         if (keep)
             Console::endProgressLine();
         return;

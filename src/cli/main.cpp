@@ -10,6 +10,7 @@
 
 int main(int argc, char *argv[])
 {
+    Console::prepare();
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("ks936-cli"));
     QCoreApplication::setApplicationVersion(QStringLiteral(KS936_VERSION));
@@ -17,10 +18,10 @@ int main(int argc, char *argv[])
     CliCommandLine commandLine;
     switch (commandLine.parse(QCoreApplication::arguments())) {
     case CliCommandLine::Outcome::ShowHelp:
-        Console::writeData(CliCommandLine::helpText().toLocal8Bit());
+        Console::writeText(CliCommandLine::helpText());
         return int(ExitStatus::Success);
     case CliCommandLine::Outcome::ShowVersion:
-        Console::writeData(CliCommandLine::versionText().toLocal8Bit());
+        Console::writeText(CliCommandLine::versionText());
         return int(ExitStatus::Success);
     case CliCommandLine::Outcome::Error:
         Console::message(commandLine.errorText());

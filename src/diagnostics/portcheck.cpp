@@ -5,6 +5,11 @@
 #include "diagnostics/serialsysfs.h"
 #include "serial/portmap.h"
 
+#ifdef Q_OS_WIN
+#include "diagnostics/pnpportcheck.h"
+#include "serial/winserialports.h"
+#endif
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
@@ -292,71 +297,27 @@ PortCheckReport PortCheck::checkAll() const
     return report;
 }
 
-#else // Q_OS_WIN: the system's own port list, and the drivers to install
-
-namespace {
-
-PortFinding windowsDriverHint()
-{
-    QStringList drivers;
-    for (const UsbSerialChip &chip : UsbSerialChips::families())
-        drivers << QStringLiteral("%1: %2").arg(chip.family, chip.windowsDriver);
-    return PortFinding{
-        PortFinding::Kind::Driver, false,
-        PortCheck::tr("the adapter's chip cannot be read here; the driver each chip needs:"),
-        drivers.join(QLatin1Char('\n'))};
-}
-
-} // namespace
+#else // Q_OS_WIN: the system's own port list, and what its Plug and Play manager says
 
 DevicePortReport PortCheck::deviceReport(const QString &node, const QString &label) const
 {
-    DevicePortReport report;
-    report.device = label;
-    report.findings << windowsDriverHint();
-    Q_UNUSED(node)
-    return report;
+    const PortCheckReport report = checkDevice(node, label);
+    return report.devices.value(0);
 }
 
 QList<PortFinding> PortCheck::presenceFindings(bool) const
 {
-    if (!systemSerialPorts().isEmpty())
-        return {};
-    return {PortFinding{
-                PortFinding::Kind::NoAdapter, true,
-                PortCheck::tr("no serial adapter is plugged in"),
-                PortCheck::tr("Plug the adapter in. If Device Manager shows it without a COM port, "
-                              "install the driver for its chip.")},
-            windowsDriverHint()};
+    return PnpPortCheck(windowsSerialComm(), windowsPnpDevices()).checkAll().general;
 }
 
 PortCheckReport PortCheck::checkDevice(const QString &device, const QString &label) const
 {
-    PortCheckReport report;
-    const QString shown = label.isEmpty() ? device : label;
-    bool present = false;
-    for (const SystemPort &port : systemSerialPorts())
-        present = present || port.path.compare(device, Qt::CaseInsensitive) == 0;
-    if (present) {
-        report.devices << deviceReport(device, shown);
-        return report;
-    }
-    DevicePortReport missing;
-    missing.device = shown;
-    missing.findings << PortFinding{PortFinding::Kind::Missing, true,
-                                    PortCheck::tr("the system lists no such port"), QString()};
-    report.devices << missing;
-    report.general = presenceFindings(false);
-    return report;
+    return PnpPortCheck(windowsSerialComm(), windowsPnpDevices()).checkDevice(device, label);
 }
 
 PortCheckReport PortCheck::checkAll() const
 {
-    PortCheckReport report;
-    for (const SystemPort &port : systemSerialPorts())
-        report.devices << deviceReport(port.path, port.path);
-    report.general = presenceFindings(true);
-    return report;
+    return PnpPortCheck(windowsSerialComm(), windowsPnpDevices()).checkAll();
 }
 
 #endif

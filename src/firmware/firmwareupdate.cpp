@@ -204,8 +204,15 @@ void FirmwareUpdate::replyTick()
         return;
     }
     if (m_lBlockNo >= blockCount()) {
-        // The last block frame has been handed to the port; its reply is not awaited.
+        // The last block frame has been handed to the port; its reply is not awaited. It
+        // must have left the port, the adapter's buffer included, before the update is
+        // complete: a port closed early would cut it off.
         m_lTryCount = 0;
+        if (!m_form.MSComm1.drainOutput()) {
+            m_lBlockNo = blockCount() - 1; // the last block counts as not sent
+            failTransfer(Outcome::Result::SendFailed, tr("the last block did not leave the port"));
+            return;
+        }
         end(outcome(Outcome::Result::Success));
     }
 }

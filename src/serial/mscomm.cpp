@@ -2,6 +2,12 @@
 
 #include <QCoreApplication>
 
+namespace {
+
+const int drainLimitMs = 2000;
+
+} // namespace
+
 MSComm::MSComm(SerialLine &line, Resolver resolve, QObject *parent)
     : QObject(parent), m_line(line), m_resolve(std::move(resolve))
 {
@@ -69,9 +75,19 @@ void MSComm::Output(const QByteArray &bytes)
 {
     if (!m_line.isOpen())
         throw CommError("Port not open");
-    if (!m_line.write(bytes))
-        throw CommError("The port refused the output");
+    if (!m_line.write(bytes)) {
+        const QString reason = m_line.errorString();
+        throw CommError(reason.isEmpty() ? std::string("The port refused the output")
+                                         : "The port refused the output: " + reason.toStdString());
+    }
     emit sent(bytes);
+}
+
+bool MSComm::drainOutput()
+{
+    // As long as the close's own drain may take: the last 2 KiB block of an update takes
+    // about 180 ms at 115200 baud.
+    return m_line.isOpen() && m_line.drain(drainLimitMs);
 }
 
 int MSComm::InBufferCount() const

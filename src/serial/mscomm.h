@@ -55,6 +55,10 @@ public:
     bool PortOpen() const { return m_line.isOpen(); }
     void setPortOpen(bool open); // opening throws when the port is missing or busy
 
+    // Waits until everything output so far has left the port (bounded); false when it
+    // did not, or the port is closed.
+    bool drainOutput();
+
     // Each character leaves as one byte (Latin-1), in order, nothing added.
     void Output(const QString &text);
     void Output(const QByteArray &bytes);

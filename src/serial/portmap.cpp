@@ -18,6 +18,9 @@ namespace {
 
 // Numbers a [PortMap] entry can name and the port list shows.
 const int highestListedPort = 16;
+// The highest COM number the serial control takes (Windows itself goes no higher than
+// COM255 for the ports it names).
+const int highestComNumber = 255;
 
 // The path with symbolic links resolved (/dev/serial/by-id/... gives /dev/ttyUSB0), or
 // the path itself when it does not resolve.
@@ -92,13 +95,23 @@ PortMap::PortMap(QString settingsFile, Enumerator enumerate, Numbering numbering
 void PortMap::refresh()
 {
     m_ports = m_enumerate ? m_enumerate() : QList<SystemPort>();
+    if (m_numbering == Numbering::SystemComNames) {
+        // The system's names need no numbers of ours; they are shown in number order
+        // (COM3, COM10, COM23), not in the order of their text.
+        const auto number = [](const SystemPort &port) {
+            const int n = comNumber(port.path, highestComNumber, Qt::CaseInsensitive);
+            return n > 0 ? n : highestComNumber + 1;
+        };
+        std::stable_sort(
+            m_ports.begin(), m_ports.end(),
+            [&](const SystemPort &a, const SystemPort &b) { return number(a) < number(b); });
+        return;
+    }
     std::stable_sort(m_ports.begin(), m_ports.end(), [](const SystemPort &a, const SystemPort &b) {
         if (a.usb != b.usb)
             return a.usb;
         return a.path < b.path;
     });
-    if (m_numbering == Numbering::SystemComNames)
-        return; // the system's names need no numbers of ours
     // Numbers named in [PortMap] and the devices they name are not handed out.
     QSet<int> reserved;
     QSet<QString> mappedDevices;
@@ -203,9 +216,17 @@ QString PortMap::describe(int portNumber) const
     const QString path = systemName(portNumber);
     if (path.isEmpty())
         return QString();
+    // Windows does not tell COM5 from com5.
+    const Qt::CaseSensitivity sensitivity =
+        m_numbering == Numbering::SystemComNames ? Qt::CaseInsensitive : Qt::CaseSensitive;
     for (const SystemPort &port : m_ports) {
-        if (port.path == path && !port.description.isEmpty())
-            return QStringLiteral("%1 (%2)").arg(path, port.description);
+        if (port.path.compare(path, sensitivity) != 0 || port.description.isEmpty())
+            continue;
+        // The name Windows gives a port holds the port already: "USB-SERIAL CH340 (COM5)".
+        if (m_numbering == Numbering::SystemComNames &&
+            port.description.contains(path, Qt::CaseInsensitive))
+            return port.description;
+        return QStringLiteral("%1 (%2)").arg(path, port.description);
     }
     return path;
 }
@@ -213,16 +234,38 @@ QString PortMap::describe(int portNumber) const
 QList<int> PortMap::knownNumbers() const
 {
     QList<int> numbers;
+    if (m_numbering == Numbering::SystemComNames) {
+        for (const SystemPort &port : m_ports) {
+            const int n = comNumber(port.path, highestComNumber, Qt::CaseInsensitive);
+            if (n > 0 && !numbers.contains(n))
+                numbers << n;
+        }
+        std::sort(numbers.begin(), numbers.end());
+        return numbers;
+    }
     for (int n = 1; n <= highestListedPort; ++n) {
-        const QString name = systemName(n);
-        const bool known =
-            m_numbering == Numbering::Devices
-                ? !name.isEmpty()
-                : std::any_of(m_ports.cbegin(), m_ports.cend(), [&](const SystemPort &port) {
-                      return port.path.compare(name, Qt::CaseInsensitive) == 0;
-                  });
-        if (known)
+        if (!systemName(n).isEmpty())
             numbers << n;
     }
     return numbers;
+}
+
+int PortMap::highestNumber() const
+{
+    return m_numbering == Numbering::SystemComNames ? highestComNumber : highestListedPort;
+}
+
+int PortMap::comNumber(const QString &name, int highest, Qt::CaseSensitivity sensitivity)
+{
+    if (!name.startsWith(QLatin1String("COM"), sensitivity))
+        return 0;
+    const QString digits = name.mid(3);
+    if (digits.isEmpty() || digits.size() > 3 || digits.startsWith(QLatin1Char('0')))
+        return 0;
+    for (const QChar c : digits) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return 0;
+    }
+    const int n = digits.toInt();
+    return n <= highest ? n : 0;
 }

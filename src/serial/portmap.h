@@ -21,7 +21,7 @@ struct SystemPort
 };
 
 // The serial devices of this machine, as QSerialPortInfo reports them (on Windows, as
-// the registry lists them).
+// the registry lists them, each described by its Plug and Play device).
 QList<SystemPort> systemSerialPorts();
 
 // Turns the program's port numbers (COM1, COM2, ...) into system ports, in one of two
@@ -77,8 +77,17 @@ public:
     // A short text naming the device COM n stands for, for tooltips.
     QString describe(int portNumber) const;
     // The numbers up to COM16 that stand for a port: those [PortMap] names and those
-    // the map gave a device; with the system's COM names, the ports the last look found.
+    // the map gave a device; with the system's COM names, every COM port the last look
+    // found, whatever its number, in number order.
     QList<int> knownNumbers() const;
+    // The highest number a port name may have: COM16 where the program numbers the
+    // devices, the highest the serial control takes where the system names its ports.
+    int highestNumber() const;
+
+    // n for "COMn" (no leading zero, no space) up to `highest`, else 0. The system's COM
+    // names are matched without regard to case: Windows does not tell com5 from COM5.
+    static int comNumber(const QString &name, int highest,
+                         Qt::CaseSensitivity sensitivity = Qt::CaseSensitive);
 
 private:
     QString mappedName(int portNumber) const;

@@ -3,9 +3,21 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QSignalBlocker>
+#include <QThread>
+
+#include <sys/ioctl.h>
+#include <termios.h>
+
+namespace {
+
+// How long a close waits for output to leave before it gives up on a stuck port.
+const int closeDrainLimitMs = 2000;
+
+} // namespace
 
 QtSerialLine::QtSerialLine(QObject *parent) : SerialLine(parent)
 {
+    m_clock.start();
     connect(&m_port, &QSerialPort::readyRead, this, &SerialLine::readyRead);
     connect(&m_port, &QSerialPort::errorOccurred, this, &QtSerialLine::onError);
 }
@@ -61,6 +73,9 @@ bool QtSerialLine::open(const QString &systemName, const LineSettings &settings,
         m_port.close();
         return false;
     }
+    m_settings = settings;
+    m_drain = OutputDrain();
+    m_writeError.clear();
     return true;
 }
 
@@ -70,19 +85,50 @@ void QtSerialLine::close()
         return;
     // Output handed over just before the close (a last command, a last firmware block)
     // must reach the line: let it drain, but never hang on a stuck port.
-    // Nothing received meanwhile is delivered: the handler closing the port must not
-    // see a receive event in the middle of its own work.
+    drain(closeDrainLimitMs);
+    m_port.close();
+}
+
+bool QtSerialLine::drain(int limitMs)
+{
+    if (!m_port.isOpen())
+        return false;
+    // Nothing received meanwhile is delivered: the handler closing the port must not see
+    // a receive event in the middle of its own work.
     const QSignalBlocker quiet(m_port);
-    QDeadlineTimer deadline(1000);
+    QDeadlineTimer deadline(limitMs);
+    // What QSerialPort still buffers goes to the system first.
     while (m_port.bytesToWrite() > 0) {
         const qint64 remainingMs = deadline.remainingTime(); // read once: it only shrinks
         if (remainingMs <= 0 || !m_port.waitForBytesWritten(int(remainingMs)))
-            break;
+            return false;
+        m_drain.handedOver(0, m_clock.elapsed());
     }
-    m_port.close();
+    const OutputDrain::System system{[this] { return systemQueuedBytes(); },
+                                     [this] { return m_clock.elapsed(); },
+                                     [](int ms) { QThread::msleep(ulong(ms)); }};
+    return m_drain.wait(system, m_settings, int(qMax<qint64>(0, deadline.remainingTime())));
+}
+
+qint64 QtSerialLine::systemQueuedBytes() const
+{
+    // What the tty and its driver hold (a USB adapter's driver counts the bytes it has
+    // not yet handed to the adapter), as tcdrain() would wait for, but without blocking
+    // beyond the limit on a port whose output is stuck.
+    int queued = 0;
+    if (::ioctl(int(m_port.handle()), TIOCOUTQ, &queued) != 0)
+        return -1;
+    return queued;
 }
 
 bool QtSerialLine::write(const QByteArray &bytes)
 {
-    return m_port.isOpen() && m_port.write(bytes) == bytes.size();
+    if (!m_port.isOpen())
+        return false;
+    if (m_port.write(bytes) != bytes.size()) {
+        m_writeError = m_port.errorString();
+        return false;
+    }
+    m_drain.handedOver(bytes.size(), m_clock.elapsed());
+    return true;
 }

@@ -1,36 +1,29 @@
 #include "serial/winserialline.h"
 
+#include "serial/winlinereader.h"
+
+#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QThread>
+#include <QWinEventNotifier>
 
+#include <algorithm>
 #include <utility>
 
 #include <windows.h>
 
 namespace {
 
-// A read returns once the bytes that came stop for this long, or after readWaitMs with
-// nothing: the reader thread then looks at its stop event and reads again.
+// A read returns once the bytes that came stop for this long, or after the reader's
+// read wait with nothing: the reader thread then looks at its stop event and reads again.
 const DWORD readIntervalMs = 10;
-const DWORD readWaitMs = 200;
-// A read that returns nothing well before readWaitMs, this many times in a row, reads a
-// line that has ended (a hung-up pseudo-terminal under Wine, a driver that gave up).
-const int quickEmptyReadsOfALostLine = 8;
+// How long a close waits for output to leave before it gives up on a stuck port.
+const int closeDrainLimitMs = 2000;
 
 QString systemError(DWORD error)
 {
     return qt_error_string(int(error)).trimmed();
-}
-
-QString removedReason(DWORD error)
-{
-    return QStringLiteral("the device was removed (%1)").arg(systemError(error));
-}
-
-QString hungUpReason()
-{
-    return QStringLiteral("the device hung up");
 }
 
 // 0 on success, otherwise the system's error.
@@ -79,7 +72,7 @@ DWORD configure(HANDLE port, const LineSettings &settings)
 
     COMMTIMEOUTS timeouts{};
     timeouts.ReadIntervalTimeout = readIntervalMs;
-    timeouts.ReadTotalTimeoutConstant = readWaitMs;
+    timeouts.ReadTotalTimeoutConstant = WinLineReader::readWaitMs;
     if (!SetCommTimeouts(port, &timeouts))
         return GetLastError();
     // What waited from before the open is not for us; neither call matters if it fails.
@@ -89,24 +82,92 @@ DWORD configure(HANDLE port, const LineSettings &settings)
     return ERROR_SUCCESS;
 }
 
+// The reads of the line's reader thread: overlapped, each ended by the read timeouts or
+// by the stop event.
+class OverlappedReads : public WinLineReader::Port
+{
+public:
+    OverlappedReads(HANDLE port, HANDLE stop) : m_port(port), m_stop(stop)
+    {
+        m_overlapped.hEvent = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    }
+    ~OverlappedReads() override
+    {
+        if (m_overlapped.hEvent)
+            CloseHandle(m_overlapped.hEvent);
+    }
+    OverlappedReads(const OverlappedReads &) = delete;
+    OverlappedReads &operator=(const OverlappedReads &) = delete;
+
+    bool usable() const { return m_overlapped.hEvent != nullptr; }
+
+    bool read(char *buffer, DWORD size, DWORD *got, DWORD *error, qint64 *tookMs) override
+    {
+        QElapsedTimer reading;
+        reading.start();
+        *got = 0;
+        *error =
+            ReadFile(m_port, buffer, size, nullptr, &m_overlapped) ? ERROR_SUCCESS : GetLastError();
+        if (*error == ERROR_SUCCESS || *error == ERROR_IO_PENDING) {
+            // Blocks until the read ends (within the read timeouts) or the line closes.
+            const HANDLE events[] = {m_overlapped.hEvent, m_stop};
+            if (WaitForMultipleObjects(2, events, FALSE, INFINITE) != WAIT_OBJECT_0) {
+                CancelIoEx(m_port, &m_overlapped);
+                GetOverlappedResult(m_port, &m_overlapped, got, TRUE);
+                return false;
+            }
+            *error = GetOverlappedResult(m_port, &m_overlapped, got, FALSE) ? ERROR_SUCCESS
+                                                                            : GetLastError();
+        }
+        *tookMs = reading.elapsed();
+        // What was read is handed over even when the line is closing now: the close
+        // drops it.
+        return WaitForSingleObject(m_stop, 0) != WAIT_OBJECT_0 || *got > 0;
+    }
+
+    DWORD check() override
+    {
+        DWORD lineErrors = 0;
+        COMSTAT status{};
+        return ClearCommError(m_port, &lineErrors, &status) ? ERROR_SUCCESS : GetLastError();
+    }
+
+    bool pause(int ms) override { return WaitForSingleObject(m_stop, DWORD(ms)) == WAIT_TIMEOUT; }
+
+private:
+    HANDLE m_port;
+    HANDLE m_stop;
+    OVERLAPPED m_overlapped{};
+};
+
 } // namespace
 
-// One overlapped write: its bytes and its OVERLAPPED stay put until the system is done.
+// One overlapped write: its bytes and its OVERLAPPED stay put until the system is done,
+// and its event tells the program's thread when that is.
 struct WinSerialLine::PendingWrite
 {
     explicit PendingWrite(const QByteArray &data) : bytes(data)
     {
         overlapped.hEvent = CreateEventW(nullptr, TRUE, FALSE, nullptr);
     }
-    ~PendingWrite() { CloseHandle(overlapped.hEvent); }
+    ~PendingWrite()
+    {
+        notifier.reset();
+        if (overlapped.hEvent)
+            CloseHandle(overlapped.hEvent);
+    }
     PendingWrite(const PendingWrite &) = delete;
     PendingWrite &operator=(const PendingWrite &) = delete;
 
     QByteArray bytes;
     OVERLAPPED overlapped{};
+    std::unique_ptr<QWinEventNotifier> notifier;
 };
 
-WinSerialLine::WinSerialLine(QObject *parent) : SerialLine(parent) {}
+WinSerialLine::WinSerialLine(QObject *parent) : SerialLine(parent)
+{
+    m_clock.start();
+}
 
 WinSerialLine::~WinSerialLine()
 {
@@ -149,6 +210,9 @@ bool WinSerialLine::open(const QString &systemName, const LineSettings &settings
 
     m_port = port;
     m_stop = stop;
+    m_settings = settings;
+    m_drain = OutputDrain();
+    m_writeError.clear();
     const quint64 session = m_session;
     m_reader = QThread::create([this, port, stop, session] { readLoop(port, stop, session); });
     m_reader->start();
@@ -162,13 +226,40 @@ void WinSerialLine::close()
     // Output handed over just before the close (a last command, a last firmware block)
     // must reach the line: let it drain, but never hang on a stuck port. Nothing received
     // meanwhile is delivered: no event is handled while this waits.
-    const QDeadlineTimer deadline(1000);
-    for (const auto &pending : m_writes) {
-        if (WaitForSingleObject(pending->overlapped.hEvent, DWORD(deadline.remainingTime())) !=
-            WAIT_OBJECT_0)
-            break;
-    }
+    drain(closeDrainLimitMs);
     shutDown();
+}
+
+bool WinSerialLine::drain(int limitMs)
+{
+    if (!isOpen())
+        return false;
+    const QDeadlineTimer deadline(limitMs);
+    // First the writes the system has not finished; each hands its bytes over as it does.
+    while (!m_writes.empty()) {
+        PendingWrite *pending = m_writes.front().get();
+        const DWORD waitMs = DWORD(qMax<qint64>(0, deadline.remainingTime()));
+        if (WaitForSingleObject(pending->overlapped.hEvent, waitMs) != WAIT_OBJECT_0)
+            return false;
+        DWORD written = 0;
+        if (!GetOverlappedResult(m_port, &pending->overlapped, &written, FALSE) ||
+            written != DWORD(pending->bytes.size()))
+            return false; // its notifier reports the failure
+        m_drain.handedOver(written, m_clock.elapsed());
+        m_writes.pop_front();
+    }
+    // Then the driver's queue, and the adapter's buffer.
+    const HANDLE port = m_port;
+    const OutputDrain::System system{[port]() -> qint64 {
+                                         DWORD lineErrors = 0;
+                                         COMSTAT status{};
+                                         if (!ClearCommError(port, &lineErrors, &status))
+                                             return -1;
+                                         return status.cbOutQue;
+                                     },
+                                     [this] { return m_clock.elapsed(); },
+                                     [](int ms) { QThread::msleep(ulong(ms)); }};
+    return m_drain.wait(system, m_settings, int(qMax<qint64>(0, deadline.remainingTime())));
 }
 
 void WinSerialLine::shutDown()
@@ -179,6 +270,7 @@ void WinSerialLine::shutDown()
     delete m_reader;
     m_reader = nullptr;
     for (auto &pending : m_writes) {
+        pending->notifier.reset(); // a cancelled write is no failure to report
         // A cancelled write ends at once; one the driver will not give back keeps its
         // memory rather than freeing what the system may still write to.
         if (WaitForSingleObject(pending->overlapped.hEvent, 1000) != WAIT_OBJECT_0)
@@ -197,38 +289,57 @@ void WinSerialLine::shutDown()
 
 bool WinSerialLine::write(const QByteArray &bytes)
 {
-    if (!isOpen() || !reapFinishedWrites())
+    if (!isOpen())
         return false;
     if (bytes.isEmpty())
         return true;
     auto pending = std::make_unique<PendingWrite>(bytes);
-    if (!pending->overlapped.hEvent)
+    if (!pending->overlapped.hEvent) {
+        m_writeError = systemError(GetLastError());
         return false;
+    }
     if (WriteFile(m_port, pending->bytes.constData(), DWORD(pending->bytes.size()), nullptr,
-                  &pending->overlapped))
-        return true; // done already
-    if (GetLastError() != ERROR_IO_PENDING)
+                  &pending->overlapped)) {
+        m_drain.handedOver(bytes.size(), m_clock.elapsed()); // done already
+        return true;
+    }
+    if (const DWORD error = GetLastError(); error != ERROR_IO_PENDING) {
+        m_writeError = systemError(error);
         return false;
+    }
+    PendingWrite *const written = pending.get();
+    pending->notifier = std::make_unique<QWinEventNotifier>(pending->overlapped.hEvent);
+    connect(pending->notifier.get(), &QWinEventNotifier::activated, this,
+            [this, written] { writeFinished(written); });
     m_writes.push_back(std::move(pending));
     return true;
 }
 
-bool WinSerialLine::reapFinishedWrites()
+void WinSerialLine::writeFinished(PendingWrite *pending)
 {
-    bool allWritten = true;
-    for (auto it = m_writes.begin(); it != m_writes.end();) {
-        OVERLAPPED *overlapped = &(*it)->overlapped;
-        if (!HasOverlappedIoCompleted(overlapped)) {
-            ++it;
-            continue;
-        }
-        DWORD written = 0;
-        if (!GetOverlappedResult(m_port, overlapped, &written, FALSE) ||
-            written != DWORD((*it)->bytes.size()))
-            allWritten = false;
-        it = m_writes.erase(it);
+    const auto it = std::find_if(m_writes.begin(), m_writes.end(),
+                                 [pending](const auto &held) { return held.get() == pending; });
+    if (it == m_writes.end())
+        return; // a drain has taken it already
+    DWORD written = 0;
+    const bool done = GetOverlappedResult(m_port, &pending->overlapped, &written, FALSE);
+    const DWORD error = done ? ERROR_SUCCESS : GetLastError();
+    const qsizetype size = pending->bytes.size();
+    // Freed later: this runs in its notifier's own signal.
+    (*it)->notifier.release()->deleteLater();
+    m_writes.erase(it);
+    if (done && written == DWORD(size)) {
+        m_drain.handedOver(written, m_clock.elapsed());
+        return;
     }
-    return allWritten;
+    const QString reason =
+        done ? QCoreApplication::translate("Form1", "the port sent %1 of %2 bytes")
+                   .arg(written)
+                   .arg(size)
+             : QCoreApplication::translate("Form1", "the port could not send (%1)")
+                   .arg(systemError(error));
+    m_writeError = reason;
+    loseLine(m_session, reason);
 }
 
 qint64 WinSerialLine::bytesAvailable() const
@@ -268,71 +379,22 @@ void WinSerialLine::loseLine(quint64 session, const QString &reason)
 
 void WinSerialLine::readLoop(Qt::HANDLE port, Qt::HANDLE stop, quint64 session)
 {
-    OVERLAPPED overlapped{};
-    overlapped.hEvent = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    OverlappedReads reads(port, stop);
     QString lostReason;
-    if (!overlapped.hEvent)
-        lostReason = removedReason(GetLastError());
-    char buffer[4096];
-    int quickEmptyReads = 0;
-    int abortsInARow = 0;
-    while (lostReason.isEmpty()) {
-        QElapsedTimer reading;
-        reading.start();
-        DWORD got = 0;
-        DWORD error = ReadFile(port, buffer, sizeof buffer, nullptr, &overlapped) ? ERROR_SUCCESS
-                                                                                  : GetLastError();
-        if (error == ERROR_SUCCESS || error == ERROR_IO_PENDING) {
-            // Blocks until the read ends (within the read timeouts) or the line closes.
-            const HANDLE events[] = {overlapped.hEvent, stop};
-            if (WaitForMultipleObjects(2, events, FALSE, INFINITE) != WAIT_OBJECT_0) {
-                CancelIoEx(port, &overlapped);
-                GetOverlappedResult(port, &overlapped, &got, TRUE);
-                break;
-            }
-            error = GetOverlappedResult(port, &overlapped, &got, FALSE) ? ERROR_SUCCESS
-                                                                        : GetLastError();
-        }
-        if (got > 0) {
-            quickEmptyReads = 0;
-            abortsInARow = 0;
+    if (!reads.usable()) {
+        lostReason = QCoreApplication::translate("Form1", "the device was removed (%1)")
+                         .arg(systemError(GetLastError()));
+    } else {
+        lostReason = WinLineReader::run(reads, [this, session](const char *bytes, DWORD count) {
             const QMutexLocker locker(&m_receivedLock);
-            m_received.append(buffer, int(got));
+            m_received.append(bytes, int(count));
             if (!m_deliveryQueued) {
                 m_deliveryQueued = true;
                 QMetaObject::invokeMethod(
                     this, [this, session] { deliverReceived(session); }, Qt::QueuedConnection);
             }
-        }
-        if (WaitForSingleObject(stop, 0) == WAIT_OBJECT_0)
-            break;
-        switch (error) {
-        case ERROR_SUCCESS:
-        case ERROR_TIMEOUT: // Wine ends an overlapped read that timed out so
-            if (got == 0 && reading.elapsed() < qint64(readWaitMs / 2)) {
-                if (++quickEmptyReads >= quickEmptyReadsOfALostLine)
-                    lostReason = hungUpReason();
-            } else if (got == 0) {
-                quickEmptyReads = 0;
-            }
-            break;
-        case ERROR_OPERATION_ABORTED:
-            // Another program purged the port: read again, but a device that is going
-            // away aborts every read.
-            if (++abortsInARow >= 3)
-                lostReason = removedReason(error);
-            break;
-        case ERROR_BROKEN_PIPE: // a pseudo-terminal whose far end hung up, under Wine
-        case ERROR_HANDLE_EOF:
-            lostReason = hungUpReason();
-            break;
-        default: // a removed USB adapter: access denied, device not connected, ...
-            lostReason = removedReason(error);
-            break;
-        }
+        });
     }
-    if (overlapped.hEvent)
-        CloseHandle(overlapped.hEvent);
     if (!lostReason.isEmpty()) {
         QMetaObject::invokeMethod(
             this, [this, session, lostReason] { loseLine(session, lostReason); },

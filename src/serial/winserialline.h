@@ -1,7 +1,9 @@
 #pragma once
 
+#include "serial/outputdrain.h"
 #include "serial/serialline.h"
 
+#include <QElapsedTimer>
 #include <QMutex>
 
 #include <list>
@@ -15,7 +17,10 @@ class QThread;
 // hands what arrives to the program's thread with a queued call; it blocks in the
 // system between reads and stops at once when the line closes. Reading relies on the
 // timeouts alone, not on comm events: those are unreliable on some drivers and under
-// Wine. Writes are overlapped too, so the program's thread never waits for the line.
+// Wine. What a read's outcome means is WinLineReader's business. Writes are overlapped
+// too, so the program's thread never waits for the line; the system's word on each
+// arrives on the program's thread as it finishes, and a failed write loses the line at
+// once, with the system's reason.
 class WinSerialLine : public SerialLine
 {
     Q_OBJECT
@@ -29,6 +34,8 @@ public:
     void close() override;
     bool isOpen() const override { return m_port != nullptr; }
     bool write(const QByteArray &bytes) override;
+    bool drain(int limitMs) override;
+    QString errorString() const override { return m_writeError; }
     qint64 bytesAvailable() const override;
     QByteArray readAll() override;
 
@@ -41,8 +48,8 @@ private:
     // Runs on the reader thread until the stop event is set or the device is gone.
     void readLoop(Qt::HANDLE port, Qt::HANDLE stop, quint64 session);
 
-    // Frees the writes the system has finished; false when one of them failed.
-    bool reapFinishedWrites();
+    // The system has finished this write: its bytes are handed over, or the line is lost.
+    void writeFinished(PendingWrite *pending);
     // Stops the reader, cancels what is still under way and closes the handle.
     void shutDown();
 
@@ -52,6 +59,10 @@ private:
     // Each open is a new session: calls queued by an earlier one are ignored.
     quint64 m_session = 0;
     std::list<std::unique_ptr<PendingWrite>> m_writes;
+    LineSettings m_settings;
+    OutputDrain m_drain;
+    QElapsedTimer m_clock; // the drain's time
+    QString m_writeError;
 
     mutable QMutex m_receivedLock; // guards the two below, shared with the reader
     QByteArray m_received;

@@ -66,13 +66,23 @@ Language::Language(const QString &code) : m_code(code)
     QCoreApplication::installTranslator(own.get());
     m_translators.push_back(std::move(own));
     m_installed = true;
-    // Qt's standard dialogs (file dialogs, message box buttons), when the system has them.
-    auto qt = std::make_unique<QTranslator>();
-    if (qt->load(QStringLiteral("qtbase_") + code,
-                 QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
-        QCoreApplication::installTranslator(qt.get());
-        m_translators.push_back(std::move(qt));
+    // Qt's standard dialogs (file dialogs, message box buttons): from beside the program,
+    // where the Windows package puts them, else from the system's Qt.
+    for (const QString &folder : qtTranslationFolders()) {
+        auto qt = std::make_unique<QTranslator>();
+        if (qt->load(QStringLiteral("qtbase_") + code, folder)) {
+            QCoreApplication::installTranslator(qt.get());
+            m_translators.push_back(std::move(qt));
+            m_qtInstalled = true;
+            break;
+        }
     }
+}
+
+QStringList Language::qtTranslationFolders()
+{
+    return {QCoreApplication::applicationDirPath() + QStringLiteral("/translations"),
+            QLibraryInfo::path(QLibraryInfo::TranslationsPath)};
 }
 
 Language::~Language()

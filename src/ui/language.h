@@ -41,7 +41,7 @@ public:
     static QString resolve(const QString &requested, const QLocale &locale = QLocale::system());
 
     // Installs the translation of the program's texts, and Qt's own for its standard
-    // dialogs where the system has it. English installs nothing.
+    // dialogs where there is one. English installs nothing.
     explicit Language(const QString &code);
     ~Language();
     Language(const Language &) = delete;
@@ -49,9 +49,15 @@ public:
 
     QString code() const { return m_code; }
     bool installed() const { return m_installed; }
+    // Qt's own translation (its standard buttons and dialogs) was found and installed.
+    bool qtInstalled() const { return m_qtInstalled; }
+    // Where Qt's own translations are looked for, in order: the folder "translations"
+    // beside the program (the Windows package ships Qt's there), then the system's Qt.
+    static QStringList qtTranslationFolders();
 
 private:
     QString m_code;
     bool m_installed = false;
+    bool m_qtInstalled = false;
     std::vector<std::unique_ptr<QTranslator>> m_translators;
 };

@@ -5,16 +5,18 @@
 #include "backup/updatekeepingsettings.h"
 #include "platform/qteventloop.h"
 #include "serial/systemserialline.h"
+#include "ui/fontengine.h"
 #include "ui/language.h"
 #include "ui/languagemenu.h"
 #include "ui/mainwindow.h"
 #include "ui/qtuserdialogs.h"
+#include "ui/startingconsole.h"
 #include "ui/toolsmenu.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QStandardPaths>
 
-#include <cstdio>
 #include <cstring>
 #include <optional>
 
@@ -37,8 +39,13 @@ const char helpText[] =
     "\n"
     "The port last read from is kept in PortSet.ini: beside the program when its\n"
     "folder is writable and it is not an installed copy, otherwise in the user's\n"
+#ifdef Q_OS_WIN
+    "local application data (%LOCALAPPDATA%\\ks936-config\\PortSet.ini).\n"
+    "ks936-cli.exe --help explains the command-line companion.\n";
+#else
     "configuration folder (~/.config/ks936-config/PortSet.ini).\n"
     "See ks936-config(1) and ks936-sim(1).\n";
+#endif
 
 // --help and --version are answered before the window system is touched, so they work
 // without a display. Returns the exit status when one of them was asked for.
@@ -46,11 +53,11 @@ std::optional<int> answerInformationRequest(int argc, char *argv[])
 {
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
-            std::fputs(helpText, stdout);
+            StartingConsole::print(QString::fromUtf8(helpText));
             return 0;
         }
         if (std::strcmp(argv[i], "--version") == 0 || std::strcmp(argv[i], "-v") == 0) {
-            std::printf("ks936-config %s\n", KS936_VERSION);
+            StartingConsole::print(QStringLiteral("ks936-config " KS936_VERSION "\n"));
             return 0;
         }
     }
@@ -64,6 +71,7 @@ int main(int argc, char *argv[])
     if (const std::optional<int> status = answerInformationRequest(argc, argv))
         return *status;
 
+    FontEngine::choose(argc, argv);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("ks936-config"));
     QApplication::setApplicationVersion(QStringLiteral(KS936_VERSION));
@@ -73,20 +81,33 @@ int main(int argc, char *argv[])
     const std::unique_ptr<SerialLine> line = createSystemSerialLine();
     QtUserDialogs dialogs;
     const QString programFolder = QApplication::applicationDirPath();
-    const QString settingsFile = SettingsLocation::portSettingsFile(
+    const SettingsLocation::Choice settingsPlace = SettingsLocation::choose(
         programFolder, QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation),
         QStringLiteral(KS936_APP_ID ".desktop"));
+    const QString settingsFile = settingsPlace.file;
     // Before the window model is made: its texts are translated as they are set.
     QString requested = Language::fromArguments(QCoreApplication::arguments());
     if (requested.isEmpty())
         requested = Language::remembered(settingsFile);
     const Language language(Language::resolve(requested));
     const QString dataFolder = SettingsBackups::defaultDataFolder();
-    Form1::Platform platform{loop, *line, dialogs, programFolder, systemSerialPorts, settingsFile};
+    // The file dialogs start beside a copy that keeps its files there; an installed copy's
+    // folder (Program Files, /usr/bin) is no place for setup files.
+    const QString dialogFolder =
+        settingsPlace.besideProgram()
+            ? programFolder
+            : QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    Form1::Platform platform{loop, *line, dialogs, dialogFolder, systemSerialPorts, settingsFile};
     platform.portNumbering = systemPortNumbering();
     platform.dataFolder = dataFolder;
     Form1 form(platform);
     form.Form_Load();
+    if (settingsPlace.programFolderUnwritable)
+        form.Text29.appendLine(
+            QCoreApplication::translate("Form1", "The program's folder %1 takes no file: the port "
+                                                 "settings are kept in %2.")
+                .arg(QDir::toNativeSeparators(programFolder),
+                     QDir::toNativeSeparators(settingsFile)));
     // Every read is kept, and "update" can keep the settings the window shows.
     ReadBackups readBackups(form, dataFolder);
     UpdateKeepingSettings keptThroughUpdate(form, dataFolder);

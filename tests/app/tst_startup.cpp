@@ -9,10 +9,6 @@
 #include <QFile>
 #include <QtTest>
 
-#ifndef Q_OS_WIN
-#include <unistd.h>
-#endif
-
 class TestStartup : public QObject
 {
     Q_OBJECT
@@ -50,6 +46,8 @@ private slots:
     void openFailureGainsThePortCheck();
 
     void systemComNamesAreTheSystemsPorts();
+    void systemComNamesAreListedWithoutOpening();
+    void probedPortsHoldStartUpWhileTheyBlock();
     void systemComNamesOpenFailureAdvice_data();
     void systemComNamesOpenFailureAdvice();
 
@@ -168,27 +166,44 @@ void TestStartup::unwritableSettingsFileFailsSilently()
 
 void TestStartup::pickSelectsPort_data()
 {
+    QTest::addColumn<int>("numbering"); // a PortMap::Numbering
     QTest::addColumn<QString>("picked");
     QTest::addColumn<int>("port");
-    QTest::newRow("COM5") << "COM5" << 5;
-    QTest::newRow("COM9") << "COM9" << 9;
-    QTest::newRow("COM12 listed too") << "COM12" << 12;
-    QTest::newRow("COM16") << "COM16" << 16;
-    QTest::newRow("COM17 is not a port") << "COM17" << 2;
-    QTest::newRow("lower case") << "com5" << 2;
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("portAfterTyping");
+    const int devices = int(PortMap::Numbering::Devices);
+    const int system = int(PortMap::Numbering::SystemComNames);
+    // Where the program numbers the devices, only a pick of COM1 to COM16 selects.
+    QTest::newRow("COM5") << devices << "COM5" << 5 << "COM7" << 5;
+    QTest::newRow("COM9") << devices << "COM9" << 9 << "COM7" << 9;
+    QTest::newRow("COM12 listed too") << devices << "COM12" << 12 << "COM7" << 12;
+    QTest::newRow("COM16") << devices << "COM16" << 16 << "COM7" << 16;
+    QTest::newRow("COM17 is not a port") << devices << "COM17" << 2 << "COM7" << 2;
+    QTest::newRow("lower case") << devices << "com5" << 2 << "COM7" << 2;
+    // Where the system names its ports, any COM n it may have is one, picked or typed.
+    QTest::newRow("system: COM23") << system << "COM23" << 23 << "COM7" << 7;
+    QTest::newRow("system: COM255") << system << "COM255" << 255 << "com40" << 40;
+    QTest::newRow("system: COM256 is none") << system << "COM256" << 2 << "COM256" << 2;
+    QTest::newRow("system: typed half-way") << system << "COM17" << 17 << "COM" << 17;
+    QTest::newRow("system: leading zero") << system << "COM3" << 3 << "COM07" << 3;
+    QTest::newRow("system: device path") << system << "COM3" << 3 << "\\\\.\\COM9" << 3;
 }
 
 void TestStartup::pickSelectsPort()
 {
+    QFETCH(int, numbering);
     QFETCH(QString, picked);
     QFETCH(int, port);
+    QFETCH(QString, typed);
+    QFETCH(int, portAfterTyping);
     FormFixture fx;
+    fx.portNumbering = PortMap::Numbering(numbering);
     Form1 &form = fx.create();
     form.Combo1.pick("COM2");
     form.Combo1.pick(picked);
     QCOMPARE(form.MSComm1.CommPort(), port);
-    form.Combo1.setText("COM7"); // typed, not picked
-    QCOMPARE(form.MSComm1.CommPort(), port);
+    form.Combo1.setText(typed); // typed, not picked
+    QCOMPARE(form.MSComm1.CommPort(), portAfterTyping);
 }
 
 void TestStartup::pickWhilePortOpen()
@@ -209,18 +224,20 @@ void TestStartup::settingsLocation_data()
 {
     QTest::addColumn<QString>("programFolder");
     QTest::addColumn<bool>("beside");
-    QTest::newRow("writable folder: beside the program") << "writable" << true;
-    QTest::newRow("installed copy: the user's folder") << "installed" << false;
+    QTest::addColumn<bool>("unwritable"); // a copy that is not installed cannot keep it
+    QTest::newRow("writable folder: beside the program") << "writable" << true << false;
+    QTest::newRow("installed copy: the user's folder") << "installed" << false << false;
     QTest::newRow("installed by the Windows installer: the user's folder")
-        << "installed-windows" << false;
-    QTest::newRow("folder that is not there: the user's folder") << "missing" << false;
-    QTest::newRow("read-only folder: the user's folder") << "read-only" << false;
+        << "installed-windows" << false << false;
+    QTest::newRow("folder that is not there: the user's folder") << "missing" << false << true;
+    QTest::newRow("read-only folder: the user's folder") << "read-only" << false << true;
 }
 
 void TestStartup::settingsLocation()
 {
     QFETCH(QString, programFolder);
     QFETCH(bool, beside);
+    QFETCH(bool, unwritable);
     QTemporaryDir root;
     const QString bin = root.filePath("bin");
     const QString config = root.filePath("config/ks936-config");
@@ -234,18 +251,20 @@ void TestStartup::settingsLocation()
     if (programFolder == "installed-windows")
         QVERIFY(writeFile(QDir(bin).filePath(SettingsLocation::windowsUninstaller()), "MZ"));
     if (programFolder == "read-only") {
-#ifdef Q_OS_WIN
-        QSKIP("Windows reports a folder as writable whatever its access rights say");
-#else
-        if (::geteuid() == 0)
-            QSKIP("root may write into any folder, so no folder is read-only for this test");
-#endif
         QVERIFY(QFile::setPermissions(bin, QFile::ReadOwner | QFile::ExeOwner));
+        // Root may write into any folder, and on Windows these bits are no access list.
+        if (QFile file(QDir(bin).filePath("probe")); file.open(QIODevice::WriteOnly)) {
+            file.remove();
+            QSKIP("this user may write into the folder whatever its permissions say");
+        }
     }
-    const QString chosen =
-        SettingsLocation::portSettingsFile(bin, config, "org.example.test.desktop");
+    const SettingsLocation::Choice chosen =
+        SettingsLocation::choose(bin, config, "org.example.test.desktop");
     QFile::setPermissions(bin, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    QCOMPARE(chosen, QDir(beside ? bin : config).filePath("PortSet.ini"));
+    QCOMPARE(chosen.file, QDir(beside ? bin : config).filePath("PortSet.ini"));
+    QCOMPARE(chosen.programFolderUnwritable, unwritable);
+    QCOMPARE(QDir(bin).entryList(QDir::Files | QDir::Hidden | QDir::System),
+             programFolder == "installed-windows" ? QStringList{"uninstall.exe"} : QStringList());
 }
 
 // The user's configuration folder may not exist yet: the first write makes it, and the
@@ -591,7 +610,7 @@ void TestStartup::openFailureGainsThePortCheck()
 }
 
 // Where the system numbers its ports itself, COM n is its COMn: [PortMap] names nothing,
-// the list shows every COM port that opens, and a read remembers no device.
+// the list shows every COM port the system has, and a read remembers no device.
 void TestStartup::systemComNamesAreTheSystemsPorts()
 {
     FormFixture fx;
@@ -606,20 +625,71 @@ void TestStartup::systemComNamesAreTheSystemsPorts()
                       "[PortSet]\r\npar5=COM3\r\n[PortMap]\r\nCOM3=/dev/pts/42\r\n"));
     Form1 &form = fx.create();
 
-    QCOMPARE(form.Combo1.items(), (QStringList{"COM7", "COM9"}));
-    QCOMPARE(form.Combo1.itemToolTips(), (QStringList{"COM7 (\\Device\\VCP0)", "COM9"}));
+    QCOMPARE(form.Combo1.items(), (QStringList{"COM3", "COM7"}));
+    QCOMPARE(form.Combo1.itemToolTips(),
+             (QStringList{"COM3 (\\Device\\Serial0)", "COM7 (\\Device\\VCP0)"}));
     QCOMPARE(form.portMap().systemName(3), QStringLiteral("COM3"));
     QCOMPARE(form.portMap().systemName(16), QStringLiteral("COM16"));
     QCOMPARE(form.portMap().systemName(0), QString());
     QCOMPARE(form.portMap().knownNumbers(), (QList<int>{3, 7}));
     QCOMPARE(form.MSComm1.systemName(), QStringLiteral("COM3"));
 
-    form.Combo1.pick("COM7");
+    form.Combo1.pick("COM9"); // not listed, yet the system may open it
+    form.Command6.click();
+    QCOMPARE(fx.line.openedName(), QStringLiteral("COM9"));
+    form.Combo1.setText("com7"); // typed: it is the port, shown as the system writes it
     form.Command6.click(); // nothing answers; the port is written down all the same
     QCOMPARE(fx.line.openedName(), QStringLiteral("COM7"));
+    QCOMPARE(form.Combo1.text(), QStringLiteral("COM7"));
     const QByteArray settings = readFile(fx.path("PortSet.ini"));
     QVERIFY2(settings.contains("par5=COM7\r\n"), settings.constData());
     QVERIFY2(!settings.contains("device="), settings.constData());
+}
+
+// The system's list is the port list: no port is opened to make it, neither at start-up
+// nor when the list opens, so a port whose open blocks (a Bluetooth port whose device is
+// off) holds up neither, and no other port's modem lines move. Every COM number counts,
+// in number order. Where the program numbers devices, each is opened in turn (the
+// blocking one then holds start-up up for as long as it blocks).
+void TestStartup::systemComNamesAreListedWithoutOpening()
+{
+    FormFixture fx;
+    fx.portNumbering = PortMap::Numbering::SystemComNames;
+    for (const char *port : {"COM23", "COM4", "COM10", "COM17", "COM255", "COM3"}) {
+        fx.systemPorts << SystemPort{port, QString(), true};
+        fx.line.openablePorts.insert(port);
+    }
+    fx.line.openBlocksMs.insert("COM4", 20000);
+    fx.line.refusedPorts.insert("COM10", OpenFailure::Cause::Busy);
+    Form1 &form = fx.create();
+
+    const QStringList all{"COM3", "COM4", "COM10", "COM17", "COM23", "COM255"};
+    QCOMPARE(form.Combo1.items(), all);
+    QCOMPARE(fx.line.openAttempts(), QStringList());
+    QCOMPARE(fx.loop.nowMs(), 0);
+
+    fx.systemPorts << SystemPort{"COM40", QString(), true}; // plugged in since
+    form.Combo1.dropDown();
+    QCOMPARE(form.Combo1.items(),
+             (QStringList{"COM3", "COM4", "COM10", "COM17", "COM23", "COM40", "COM255"}));
+    QCOMPARE(fx.line.openAttempts(), QStringList());
+    QCOMPARE(fx.loop.nowMs(), 0);
+
+    // The blocking port is opened when it is used, not before.
+    form.Combo1.pick("COM4");
+    form.Command6.click();
+    QCOMPARE(fx.line.openAttempts(), QStringList{"COM4"});
+}
+
+void TestStartup::probedPortsHoldStartUpWhileTheyBlock()
+{
+    FormFixture fx;
+    fx.addPort("/dev/rfcomm0");
+    fx.line.openBlocksMs.insert("/dev/rfcomm0", 20000);
+    Form1 &form = fx.create();
+    QCOMPARE(form.Combo1.items(), QStringList{"COM1"});
+    QCOMPARE(fx.line.openAttempts(), QStringList{"/dev/rfcomm0"});
+    QVERIFY(fx.loop.nowMs() >= 20000);
 }
 
 void TestStartup::systemComNamesOpenFailureAdvice_data()

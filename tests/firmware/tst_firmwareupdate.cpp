@@ -1139,7 +1139,16 @@ void TestFirmwareUpdate::transferShowsProgressAndCompletes()
         QVERIFY(form.MSComm1.PortOpen());
     }
 
+    // The update is complete only once the last block has left the port: the port's
+    // output was drained after it, before the end was announced.
+    bool drainedAfterTheLastBlock = false;
+    QObject::connect(&form, &Form1::operationFinished, &form, [&](const Outcome &outcome) {
+        const QVector<FakeSerialLine::Drain> &drains = fx.line.drains();
+        drainedAfterTheLastBlock = outcome.succeeded() && !drains.isEmpty() &&
+                                   drains.last().writesBefore == fx.line.writes().size();
+    });
     reply(fx, QByteArray::fromHex("C5"));
+    QVERIFY(drainedAfterTheLastBlock);
 
     QCOMPARE(wireLog(fx.line, file).last(), QStringLiteral("block 7"));
     QCOMPARE(fx.line.writes().last().bytes.mid(15000 - 7 * 2048, 2048 - (15000 - 7 * 2048)),
@@ -1160,6 +1169,7 @@ enum class TransferFault
     SilentAfterHeader,
     FrameRefused,
     LastFrameRefused,
+    LastFrameStuck,
     HungUp
 };
 Q_DECLARE_METATYPE(TransferFault)
@@ -1180,6 +1190,8 @@ void TestFirmwareUpdate::transferFailures_data()
     QTest::newRow("the last frame refused")
         << TransferFault::LastFrameRefused << 7 << true
         << "block 8 could not be sent (The port refused the output)";
+    QTest::newRow("the last frame does not leave the port")
+        << TransferFault::LastFrameStuck << 7 << true << "the last block did not leave the port";
     QTest::newRow("cable pulled") << TransferFault::HungUp << 1 << true
                                   << "the connection was lost";
 }
@@ -1212,6 +1224,10 @@ void TestFirmwareUpdate::transferFailures()
     if (fault == TransferFault::FrameRefused || fault == TransferFault::LastFrameRefused) {
         fx.line.breakLine();
         reply(fx, QByteArray::fromHex("C5"));
+    } else if (fault == TransferFault::LastFrameStuck) {
+        fx.line.drainSucceeds = false;
+        reply(fx, QByteArray::fromHex("C5"));
+        QCOMPARE(wireLog(fx.line, file).last(), QStringLiteral("block 7"));
     } else if (fault == TransferFault::HungUp) {
         fx.line.hangUp();
         fx.loop.advanceBy(1);

@@ -70,6 +70,11 @@ void TestChineseWindow::sameBytesInBothLanguages()
         // The translation is there at all: otherwise the comparison below proves nothing.
         const Language chinese(Language::simplifiedChinese);
         QVERIFY(chinese.installed());
+        // Qt's own comes too (the Windows package carries it beside the program), so the
+        // standard buttons of the message boxes are Chinese as well.
+        QVERIFY2(chinese.qtInstalled(), qPrintable(Language::qtTranslationFolders().join(", ")));
+        QCOMPARE(QCoreApplication::translate("QPlatformTheme", "OK"),
+                 QStringLiteral("\u786E\u5B9A")); // 确定
     }
     const Session chinese = runSession(Language::simplifiedChinese, folder.path());
 

@@ -25,6 +25,9 @@ QString systemReason(OpenFailure::Cause cause)
 bool FakeSerialLine::open(const QString &systemName, const LineSettings &settings,
                           OpenFailure *failure)
 {
+    m_openAttempts << systemName;
+    if (const int blockMs = openBlocksMs.value(systemName); blockMs > 0)
+        m_loop.runUntil(m_loop.nowMs() + blockMs); // the caller's thread waits this long
     std::optional<OpenFailure::Cause> refusal;
     if (m_open)
         refusal = OpenFailure::Cause::Busy;
@@ -66,6 +69,8 @@ void FakeSerialLine::restore(const State &state)
     m_settings = state.settings;
     m_received = state.received;
     m_writes = state.writes;
+    m_openAttempts.clear();
+    m_drains.clear();
     m_readyReadQueued = false;
 }
 
@@ -84,6 +89,12 @@ bool FakeSerialLine::write(const QByteArray &bytes)
     m_writes.push_back({m_loop.nowMs(), bytes});
     emit hostWrote(bytes);
     return true;
+}
+
+bool FakeSerialLine::drain(int)
+{
+    m_drains.push_back({m_loop.nowMs(), int(m_writes.size())});
+    return m_open && drainSucceeds;
 }
 
 QByteArray FakeSerialLine::readAll()

@@ -5,6 +5,7 @@
 
 #include <QHash>
 #include <QSet>
+#include <QStringList>
 #include <QVector>
 
 // A serial line on the virtual clock. Tests say which system ports exist and can be
@@ -25,12 +26,16 @@ public:
     QSet<QString> openablePorts;
     // Ports that fail to open for the given cause, with the system's usual words.
     QHash<QString, OpenFailure::Cause> refusedPorts;
+    // Ports whose open blocks for so many milliseconds of the clock before it ends (a
+    // Bluetooth port whose device is off), whether it then opens or fails.
+    QHash<QString, int> openBlocksMs;
 
     bool open(const QString &systemName, const LineSettings &settings,
               OpenFailure *failure) override;
     void close() override;
     bool isOpen() const override { return m_open; }
     bool write(const QByteArray &bytes) override;
+    bool drain(int limitMs) override;
     qint64 bytesAvailable() const override { return m_received.size(); }
     QByteArray readAll() override;
 
@@ -42,6 +47,16 @@ public:
 
     // The port refuses output from now on, though it still reads open.
     void breakLine() { m_broken = true; }
+    // Whether drain() finds the output gone; false stands for a port whose output is
+    // stuck.
+    bool drainSucceeds = true;
+    // Each drain() asked for, at its time on the clock, with the bytes written before it.
+    struct Drain
+    {
+        std::int64_t timeMs;
+        int writesBefore;
+    };
+    const QVector<Drain> &drains() const { return m_drains; }
     // The device went away (cable pulled): the line closes itself and says why.
     void hangUp(const QString &reason = QStringLiteral("the device hung up"));
 
@@ -52,6 +67,8 @@ public:
     void clearWrites() { m_writes.clear(); }
     QByteArray written() const;
     int openCount() const { return m_openCount; }
+    // Every port an open was tried on, in order, whether it opened or not.
+    const QStringList &openAttempts() const { return m_openAttempts; }
 
     // What the line holds, to put back later: for a model that is used again. The ports
     // that open or are refused are not part of it.
@@ -67,7 +84,7 @@ public:
     };
     State state() const;
     // Puts the line back as it was; nothing is queued any more (its loop has dropped
-    // what was).
+    // what was), and the records of open attempts and drains start afresh.
     void restore(const State &state);
 
 signals:
@@ -80,8 +97,10 @@ private:
     bool m_broken = false;
     bool m_readyReadQueued = false;
     int m_openCount = 0;
+    QStringList m_openAttempts;
     QString m_name;
     LineSettings m_settings;
     QByteArray m_received;
     QVector<Write> m_writes;
+    QVector<Drain> m_drains;
 };
