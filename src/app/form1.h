@@ -268,7 +268,7 @@ public:
 
     // ---- the window's procedures ----------------------------------------------------
     void Delay(std::int32_t ms);
-    void peizhi();
+    bool peizhi();
     QString ReadINI(const QString &Section, const QString &KeyName, const QString &Filename);
     std::int16_t WriteINI(const QString &sSection, const QString &sKeyName,
                           const QString &sNewString, const QString &sFileName);
