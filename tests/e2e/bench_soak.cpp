@@ -129,10 +129,10 @@ int main(int argc, char *argv[])
         const PassTimes &bare = bareLoop->stop();
         std::printf("%-12s cycle %5d: resident %7lld KiB, simulator %6lld KiB, %3lld open "
                     "descriptors, event loop longest gap %6.1f ms (p99 %5.2f ms), bare loop "
-                    "%6.1f ms, %d failures\n",
+                    "%6.1f ms (p99 %5.2f ms), %d failures\n",
                     label, cycle, residentKiB(), residentKiB(simPid), openDescriptors(),
                     loopProbe.gaps().longestMs(), loopProbe.gaps().p99Ms(), bare.longestMs(),
-                    failures);
+                    bare.p99Ms(), failures);
         std::fflush(stdout);
         loopProbe.restart();
         bareLoop = std::make_unique<BareLoop>();
