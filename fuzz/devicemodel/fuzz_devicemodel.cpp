@@ -104,13 +104,11 @@ public:
     }
 
 private:
-    int count(const QByteArray &name) const { return m_model.commandCount(name); }
+    // The names here are short names already: no commandName() on every look.
+    int count(const QByteArray &name) const { return m_model.commandCounts().value(name); }
 
-    void takeCounts()
-    {
-        for (const QByteArray &name : kCounted)
-            m_counts[name] = count(name);
-    }
+    // A copy that shares the model's counts until they next change.
+    void takeCounts() { m_counts = m_model.commandCounts(); }
 
     // Only the fields of the commands heard since the last look may change.
     void settingsChanged()
@@ -218,12 +216,18 @@ private:
         }
     }
 
-    int totalHeard() const
+    // Summed again only when the model's counts have changed since the last sum.
+    int totalHeard()
     {
-        int total = 0;
-        for (const QByteArray &name : kCounted)
-            total += count(name);
-        return total;
+        const QHash<QByteArray, int> &now = m_model.commandCounts();
+        if (!m_summed || !m_summedCounts.isSharedWith(now)) {
+            m_total = 0;
+            for (const QByteArray &name : kCounted)
+                m_total += now.value(name);
+            m_summedCounts = now;
+            m_summed = true;
+        }
+        return m_total;
     }
 
     EventLoop &m_loop;
@@ -232,6 +236,9 @@ private:
     DeviceSettings m_settings;
     QHash<QByteArray, int> m_counts;
     QHash<QByteArray, int> m_answersTo;
+    QHash<QByteArray, int> m_summedCounts;
+    int m_total = 0;
+    bool m_summed = false;
     int m_answers = 0;
     int m_ready = 0;
     int m_blockReplies = 0;
@@ -240,7 +247,9 @@ private:
     bool m_hungUp = false;
 };
 
-QByteArray frame(std::uint8_t fill, bool goodSum)
+// Built byte by byte: without coverage feedback, and out of line so that none is added
+// where it would be inlined.
+__attribute__((no_sanitize("coverage"), noinline)) QByteArray frame(std::uint8_t fill, bool goodSum)
 {
     QByteArray block(kBlockSize, '\0');
     for (int i = 0; i < kBlockSize; ++i)

@@ -21,8 +21,8 @@ using fuzzcheck::shown;
 namespace {
 
 // The target's own arithmetic needs no coverage feedback; without it a large image is
-// checked several times faster.
-__attribute__((no_sanitize("coverage"))) char xorOf(const char *bytes, qsizetype size)
+// checked several times faster. Out of line, or it would be instrumented where it is inlined.
+__attribute__((no_sanitize("coverage"), noinline)) char xorOf(const char *bytes, qsizetype size)
 {
     char sum = 0;
     for (qsizetype i = 0; i < size; ++i)
@@ -61,6 +61,7 @@ void checkImage(const QByteArray &file)
                QStringLiteral("the %1 bytes of padding are not all 0xFF").arg(padding));
 
     QByteArray reassembled;
+    reassembled.reserve(image.size());
     for (int block = 0; block <= blocks; ++block) {
         const QByteArray frame = FirmwareImage::blockFrame(image, block);
         FUZZ_CHECK(frame.size() == blockSize + 1,
@@ -160,7 +161,13 @@ void checkUpdate(fuzzform::HeadlessForm &window, const QByteArray &file, int ref
     dialogs.fileAnswers.enqueue(path);
     form.Command1.click();
     form.Command2.click();
-    loop.advanceBy(120000);
+    // The update ends well within two minutes of the virtual clock; the clock then runs
+    // on past the longest timer, for anything the update left behind, but not through
+    // the rest of the two minutes, which only idle ticks would fill.
+    const std::int64_t deadline = loop.nowMs() + 120000;
+    while (form.firmware().underWay() && loop.nowMs() < deadline)
+        loop.advanceBy(100);
+    loop.advanceBy(2000);
 
     FUZZ_CHECK(dialogs.messages.isEmpty(),
                QStringLiteral("the update showed %1").arg(shown(dialogs.messages.join('|'))));

@@ -187,7 +187,11 @@ private:
         else if (byte != '\n' && m_expectedLine.size() < kLineLimit)
             m_expectedLine.append(QChar(static_cast<unsigned char>(byte)));
 
-        FUZZ_CHECK(!line.contains(QLatin1Char('\r')) && !line.contains(QLatin1Char('\n')),
+        // A line grows by its last character: a CR or LF taken in shows there. (The
+        // comparison with the expected line below, which never holds one, covers the rest
+        // of the line; a search of the whole line after every byte would cost as much as
+        // all the other checks together.)
+        FUZZ_CHECK(!line.endsWith(QLatin1Char('\r')) && !line.endsWith(QLatin1Char('\n')),
                    QStringLiteral("the dispatched line holds CR or LF: %1").arg(shown(line)));
         FUZZ_CHECK(byte != '\r' || line.isEmpty(),
                    QStringLiteral("after a CR the line is %1").arg(shown(line)));
@@ -202,9 +206,14 @@ private:
         // What a value key carries is taken now, as the dispatcher takes it.
         m_line.truncate(0);
         m_line.append(QStringView(line).left(kLineHead));
+        // The keys the line begins with, found once for this line and its settle.
+        m_matching.clear();
         for (qsizetype i = 0; i < m_rules.size(); ++i) {
             const KeyRule &rule = m_rules[i];
-            if (rule.shownValue && line.startsWith(rule.key))
+            if (line.isEmpty() || line.front() != rule.key.front() || !line.startsWith(rule.key))
+                continue;
+            m_matching.append(&rule);
+            if (rule.shownValue)
                 m_carried[i] = rule.lineValue(line);
         }
         m_hasLine = true;
@@ -219,9 +228,8 @@ private:
         const QString none = QStringLiteral("(none)");
         QVarLengthArray<const KeyRule *, 4> keys; // the keys the line at work begins with
         QString logAddition;
-        for (const KeyRule &rule : m_rules) {
-            if (!m_hasLine || !m_line.startsWith(rule.key))
-                continue;
+        for (const KeyRule *matching : std::as_const(m_matching)) {
+            const KeyRule &rule = *matching;
             if (rule.shownValue) {
                 const QString value = rule.shownValue();
                 const QString &carried = m_carried[&rule - m_rules.constData()];
@@ -323,7 +331,8 @@ private:
     QString m_expectedRecord;
     qsizetype m_checkedRecord = 0;
     qsizetype m_longestStart = 0;
-    QString m_line; // the start of the last dispatched line
+    QString m_line;                                 // the start of the last dispatched line
+    QVarLengthArray<const KeyRule *, 4> m_matching; // the keys it begins with
     QList<QString> m_carried =
         QList<QString>(m_rules.size()); // by rule: the value the last line carried
     bool m_hasLine = false;

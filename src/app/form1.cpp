@@ -198,11 +198,15 @@ void Form1::Form_Load()
                        ReadINI(QStringLiteral("PortSet"), rememberedDeviceKey, portSettingsFile()));
 
     // From here on a failing step is skipped and start-up goes on with the next one.
-    probePorts();
+    if (m_platform.portsListedAtLoad)
+        probePorts();
+    else
+        m_portListPending = true;
 
     SettingsFields::fillLists(*this);
 
     if (isNumber) {
+        m_rememberedPort = saved;
         try {
             MSComm1.setCommPort(saved);
         } catch (const CommError &) {

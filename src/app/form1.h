@@ -72,6 +72,10 @@ public:
         // Where the program keeps its data (the backups of the settings read); empty
         // for none.
         QString dataFolder = QString();
+        // Whether Form_Load lists the system's ports. The window leaves the list until it
+        // has painted itself (listPortsAfterLoad()): looking at every device takes a
+        // noticeable part of start-up, and the first paint shows only the port's name.
+        bool portsListedAtLoad = true;
     };
 
     explicit Form1(const Platform &platform, QObject *parent = nullptr);
@@ -243,6 +247,10 @@ public:
     void Combo1_Click();
     // The port list is about to open: look for the ports again, as start-up does.
     void Combo1_DropDown();
+    // The port list that Form_Load left for later (Platform::portsListedAtLoad), made as
+    // Form_Load would have made it: every port looked at, then the remembered one chosen.
+    // Once only; an operation that holds the port by then leaves it to the list's next look.
+    void listPortsAfterLoad();
     void Combo2_Click();
     void Command0_Click();
     void Command1_Click();
@@ -268,7 +276,7 @@ public:
 
     // ---- the window's procedures ----------------------------------------------------
     void Delay(std::int32_t ms);
-    void peizhi();
+    bool peizhi();
     QString ReadINI(const QString &Section, const QString &KeyName, const QString &Filename);
     std::int16_t WriteINI(const QString &sSection, const QString &sKeyName,
                           const QString &sNewString, const QString &sFileName);
@@ -381,6 +389,8 @@ private:
     bool m_lineFailed = false;
     // The operation that holds the port now, as the user knows it; empty when none does.
     QString m_portOperation;
+    bool m_portListPending = false;       // Form_Load left the port list for later
+    int m_rememberedPort = 0;             // the port number PortSet.ini gave, if any
     int m_handlersRunning = 0;            // dispatched handlers under way, nested ones included
     FirmwareUpdate *m_firmware = nullptr; // a child object: it lives as long as the window
 };

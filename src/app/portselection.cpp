@@ -8,6 +8,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <utility>
+
 QString Form1::ReadINI(const QString &Section, const QString &KeyName, const QString &Filename)
 {
     return IniFile::read(Section, KeyName, Filename);
@@ -126,6 +128,21 @@ void Form1::probePorts()
         }
     }
     Combo1.setItems(items, toolTips);
+}
+
+void Form1::listPortsAfterLoad()
+{
+    if (!std::exchange(m_portListPending, false))
+        return;
+    if (MSComm1.PortOpen() || m_handlersRunning > 0)
+        return;
+    probePorts();
+    if (m_rememberedPort > 0) {
+        try {
+            MSComm1.setCommPort(m_rememberedPort);
+        } catch (const CommError &) {
+        }
+    }
 }
 
 // Opening the port list looks again, so an adapter plugged in since start-up shows up

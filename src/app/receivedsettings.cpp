@@ -5,7 +5,7 @@ void ReceivedSettings::lineEnded(const QString &line, bool applied)
     if (!applied)
         return;
     // Only the fields a setup file holds count as settings (the version line does not).
-    const QList<const SettingsTable::SettingsField *> saved = SettingsTable::savedFields();
+    const QList<const SettingsTable::SettingsField *> &saved = SettingsTable::savedFields();
     for (int i = 0; i < saved.size(); ++i) {
         const SettingsTable::SettingsField &field = *saved[i];
         if (!field.lineKey || !line.startsWith(QLatin1String(field.lineKey)))
@@ -32,7 +32,7 @@ QStringList ReceivedSettings::lines() const
 
 QList<const SettingsTable::SettingsField *> ReceivedSettings::missingFields() const
 {
-    const QList<const SettingsTable::SettingsField *> saved = SettingsTable::savedFields();
+    const QList<const SettingsTable::SettingsField *> &saved = SettingsTable::savedFields();
     QList<const SettingsTable::SettingsField *> missing;
     for (int i = 0; i < saved.size(); ++i) {
         if (m_lineOf.value(i).isNull())

@@ -4,8 +4,6 @@
 #include "app/settingsfields.h"
 #include "platform/eventloop.h"
 
-#include <stdexcept>
-
 namespace {
 
 // Only the first reply in the hex record is ever read (the firmware update clears the
@@ -48,14 +46,8 @@ void Form1::MSComm1_OnComm()
         } else if (sRxLine.size() < maxLineLength) {
             sRxLine.append(QChar(static_cast<unsigned char>(byte)));
         }
-        try {
-            peizhi();
-            m_lineFailed = false;
-        } catch (const std::invalid_argument &) {
-            // An incomplete callsign or address line: it is examined again with the
-            // next byte.
-            m_lineFailed = true;
-        }
+        // An incomplete callsign or address line is examined again with the next byte.
+        m_lineFailed = !peizhi();
     }
 }
 

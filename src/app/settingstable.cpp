@@ -188,77 +188,86 @@ int valueStart(const SettingsField &field)
     return int(qstrlen(field.linePrefix));
 }
 
-void applyText(Form1 &form, const SettingsField &field, const QString &line)
+bool applyText(Form1 &form, const SettingsField &field, const QString &line)
 {
     field.controls.at(0).show(form, line.mid(valueStart(field)));
+    return true;
 }
 
 // The one character after the prefix.
-void applyCharacter(Form1 &form, const SettingsField &field, const QString &line)
+bool applyCharacter(Form1 &form, const SettingsField &field, const QString &line)
 {
     field.controls.at(0).show(form, line.mid(valueStart(field), 1));
+    return true;
 }
 
 // The one character after the prefix is a list code; an unknown code changes nothing.
-void applyListCode(Form1 &form, const SettingsField &field, const QString &line)
+bool applyListCode(Form1 &form, const SettingsField &field, const QString &line)
 {
     const FieldControl &list = field.controls.at(0);
     const QString code = line.mid(valueStart(field), 1);
     const QStringList items = list.items();
     for (int i = 0; i < items.size(); ++i) {
-        if (code == QString::number(field.firstCode + i))
-            return list.show(form, items.at(i));
+        if (code == QString::number(field.firstCode + i)) {
+            list.show(form, items.at(i));
+            break;
+        }
     }
+    return true;
 }
 
-void applyFlag(Form1 &form, const SettingsField &field, const QString &line)
+bool applyFlag(Form1 &form, const SettingsField &field, const QString &line)
 {
     const bool ticked = line.mid(valueStart(field), 1) == QLatin1String("1");
     field.controls.at(0).show(form, ticked ? QStringLiteral("1") : QStringLiteral("0"));
+    return true;
 }
 
 // The device sends "0" or "00" for a backlight that stays on.
-void applyBacklight(Form1 &form, const SettingsField &field, const QString &line)
+bool applyBacklight(Form1 &form, const SettingsField &field, const QString &line)
 {
     const FieldControl &list = field.controls.at(0);
     list.show(form, line.mid(valueStart(field)));
     const QString shown = list.shown(form);
     if (shown == QLatin1String("0") || shown == QLatin1String("00"))
         list.show(form, QStringLiteral("ON"));
+    return true;
 }
 
 // The callsign up to the first "-" after the prefix, the SSID after it. A line without
 // "-" fills nothing and fails.
-void applyCallsign(Form1 &form, const SettingsField &field, const QString &line)
+bool applyCallsign(Form1 &form, const SettingsField &field, const QString &line)
 {
     const int start = valueStart(field);
     const int dash = int(line.indexOf(QLatin1Char('-'), start));
     if (dash < 0)
-        throw std::invalid_argument("callsign line without '-'");
+        return false;
     field.controls.at(0).show(form, line.mid(start, dash - start));
     field.controls.at(1).show(form, line.mid(dash + 1));
+    return true;
 }
 
 // Cuts the four comma-separated parts of an address line into the four boxes. Each box
 // is written as soon as its part is cut; a line without its k-th comma fills k-1 boxes
 // and fails.
-void applyAddress(Form1 &form, const SettingsField &field, const QString &line)
+bool applyAddress(Form1 &form, const SettingsField &field, const QString &line)
 {
     int start = valueStart(field);
     int comma = int(line.indexOf(QLatin1Char(',')));
     for (int part = 0; part < 3; ++part) {
         if (comma < 0 || comma < start)
-            throw std::invalid_argument("address line with too few commas");
+            return false;
         field.controls.at(part).show(form, line.mid(start, comma - start));
         start = comma + 1;
         comma = int(line.indexOf(QLatin1Char(','), start));
     }
     field.controls.at(3).show(form, line.mid(start));
+    return true;
 }
 
 // "DHCP:1" picks DHCP and disables the address boxes; "DHCP:0" a static address, the
 // boxes as they are.
-void applyAddressMode(Form1 &form, const SettingsField &field, const QString &line)
+bool applyAddressMode(Form1 &form, const SettingsField &field, const QString &line)
 {
     const FieldControl &mode = field.controls.at(0);
     const QString code = line.mid(valueStart(field), 1);
@@ -269,6 +278,7 @@ void applyAddressMode(Form1 &form, const SettingsField &field, const QString &li
     } else if (code == QLatin1String("0")) {
         mode.show(form, mode.items().at(1));
     }
+    return true;
 }
 
 // ---- values in a line or a command ------------------------------------------------------
@@ -359,7 +369,7 @@ public:
     operator SettingsField() const { return m_field; }
 
     Row &line(const char *key, const char *prefix,
-              void (*apply)(Form1 &, const SettingsField &, const QString &),
+              bool (*apply)(Form1 &, const SettingsField &, const QString &),
               QString (*value)(const SettingsField &, const QStringList &, const ValueTarget &),
               bool saved = true)
     {
@@ -735,13 +745,16 @@ QList<const SettingsField *> commandOrder()
     return order;
 }
 
-QList<const SettingsField *> savedFields()
+const QList<const SettingsField *> &savedFields()
 {
-    QList<const SettingsField *> saved;
-    for (const SettingsField &field : fields()) {
-        if (field.saved)
-            saved << &field;
-    }
+    static const QList<const SettingsField *> saved = [] {
+        QList<const SettingsField *> list;
+        for (const SettingsField &field : fields()) {
+            if (field.saved)
+                list << &field;
+        }
+        return list;
+    }();
     return saved;
 }
 

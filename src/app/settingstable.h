@@ -101,8 +101,10 @@ struct SettingsField
     // The text before the value ("COMMENT TEXT:"): the value starts after it.
     const char *linePrefix = nullptr;
     bool saved = false; // a setup file holds the line
-    // Applies a line that begins with the key to the field's controls.
-    void (*applyLine)(Form1 &form, const SettingsField &field, const QString &line) = nullptr;
+    // Applies a line that begins with the key to the field's controls. False for a line
+    // that cannot be completed yet (a callsign without "-", an address with too few
+    // commas): what it filled before stays.
+    bool (*applyLine)(Form1 &form, const SettingsField &field, const QString &line) = nullptr;
     // The value's text in the line or the command, from its controls' values.
     QString (*value)(const SettingsField &field, const QStringList &values,
                      const ValueTarget &target) = nullptr;
@@ -162,8 +164,8 @@ QString commandText(const SettingsField &field, const QStringList &values,
 
 // The fields with a command, in the order "Write data" takes them.
 QList<const SettingsField *> commandOrder();
-// The fields a setup file holds, in its order.
-QList<const SettingsField *> savedFields();
+// The fields a setup file holds, in its order (made once: every line received asks).
+const QList<const SettingsField *> &savedFields();
 
 // The setting of a control by designer name, as the program sets it (the change rule
 // runs); false when no field holds the control.

@@ -5,6 +5,9 @@
 #include <QCoreApplication>
 #include <QFile>
 
+#include <algorithm>
+#include <cstring>
+
 namespace FirmwareImage {
 
 QByteArray readFile(const QString &path)
@@ -53,9 +56,12 @@ QByteArray header(std::int32_t fileLength)
 
 QByteArray blockFrame(const QByteArray &image, int blockNo)
 {
-    QByteArray frame = image.mid(qsizetype(blockNo) * blockSize, blockSize);
-    frame.append(blockSize - frame.size(), char(0xFF));
-    frame.append('\0');
+    // Made at its full size at once: past the image's end it reads as padding.
+    QByteArray frame(blockSize + 1, char(0xFF));
+    const qsizetype from = qsizetype(blockNo) * blockSize;
+    const qsizetype part = std::clamp<qsizetype>(image.size() - from, 0, blockSize);
+    if (part > 0)
+        std::memcpy(frame.data(), image.constData() + from, size_t(part));
     frame[blockSize] = char(Module1::XorSum(frame));
     return frame;
 }

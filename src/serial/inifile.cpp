@@ -185,6 +185,10 @@ bool write(const QString &section, const QString &key, const QString &value,
     QByteArray bytes;
     for (const RawLine &line : lines)
         bytes += line.bytes;
+    // Every read writes the port settings again, mostly as they were: a file that would
+    // not change is left alone, which spares the window a wait for the disk.
+    if (bytes == file)
+        return true;
 
     // Replaced whole or not at all: a failed write never loses the other sections. In a
     // folder the user may not create files in, the file is written over in place.

@@ -9,8 +9,6 @@
 
 #include <QDir>
 
-#include <stdexcept>
-
 namespace {
 
 // A loaded line is shown in the status log and applied as the receive path applies a
@@ -20,10 +18,7 @@ void applyLoadedLine(Form1 &form, const QString &line)
 {
     form.sRxLine = line.left(Form1::maxLineLength); // as the receive path keeps a line
     form.Text29.appendText(form.sRxLine + QStringLiteral("\r\n"));
-    try {
-        form.peizhi();
-    } catch (const std::invalid_argument &) {
-    }
+    form.peizhi();
 }
 
 } // namespace

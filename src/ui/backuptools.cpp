@@ -6,30 +6,24 @@
 
 #include <QCoreApplication>
 
-namespace {
-
-// One dialog of each kind at a time: asking again brings it to the front.
-template <typename Dialog> Dialog *showOnce(Form1 &form, QWidget *window)
-{
-    auto *dialog = window->findChild<Dialog *>(QString(), Qt::FindDirectChildrenOnly);
-    if (!dialog) {
-        dialog = new Dialog(form, window);
-        dialog->setAttribute(Qt::WA_DeleteOnClose);
-    }
-    dialog->show();
-    dialog->raise();
-    dialog->activateWindow();
-    return dialog;
-}
-
-} // namespace
-
 void addBackupTools(ToolsMenu &tools, Form1 &form, QWidget *window)
 {
-    tools.addTool(QCoreApplication::translate("BackupTools", "Backups…"),
-                  QKeySequence(Qt::CTRL | Qt::Key_B),
-                  [&form, window] { showOnce<BackupsDialog>(form, window)->refresh(); });
-    tools.addTool(QCoreApplication::translate("BackupTools", "Compare with device…"),
-                  QKeySequence(Qt::CTRL | Qt::Key_D),
-                  [&form, window] { showOnce<CompareDialog>(form, window)->compareWithDevice(); });
+    // Each dialog goes when it is closed, and a new one shows the backups as they are then.
+    tools.addWindow<BackupsDialog>(
+        QCoreApplication::translate("BackupTools", "Backups…"), QKeySequence(Qt::CTRL | Qt::Key_B),
+        [&form, window] {
+            auto *dialog = new BackupsDialog(form, window);
+            dialog->setAttribute(Qt::WA_DeleteOnClose);
+            return dialog;
+        },
+        [](BackupsDialog &dialog) { dialog.refresh(); });
+    tools.addWindow<CompareDialog>(
+        QCoreApplication::translate("BackupTools", "Compare with device…"),
+        QKeySequence(Qt::CTRL | Qt::Key_D),
+        [&form, window] {
+            auto *dialog = new CompareDialog(form, window);
+            dialog->setAttribute(Qt::WA_DeleteOnClose);
+            return dialog;
+        },
+        [](CompareDialog &dialog) { dialog.compareWithDevice(); });
 }

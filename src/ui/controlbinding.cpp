@@ -363,7 +363,10 @@ QComboBox *comboBox(ComboBox &combo, QWidget *parent)
 {
     auto *widget = new DropDownComboBox(combo, parent);
     name(widget, combo, combo.name());
-    widget->setEditable(true);
+    // Editable through a line edit of its own: setEditable() would also build the popup
+    // list at once, the costliest part of making the window's nine lists; the list is
+    // built the same way when it is first opened.
+    widget->setLineEdit(new QLineEdit(widget));
     widget->setInsertPolicy(QComboBox::NoInsert);
     widget->setCompleter(nullptr); // what the user types stays as typed
     auto *noPick = new NoPickOnReturn(widget);

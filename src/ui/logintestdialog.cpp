@@ -108,19 +108,6 @@ LoginTestDialog::LoginTestDialog(const SetupValues &values, QWidget *parent)
     setRunning(false);
 }
 
-LoginTestDialog *LoginTestDialog::showFor(Form1 &form, Aprs::SettingsFindings &findings,
-                                          QWidget *parent)
-{
-    auto *dialog = parent->findChild<LoginTestDialog *>(QString(), Qt::FindDirectChildrenOnly);
-    if (!dialog)
-        dialog = new LoginTestDialog(form, findings, parent);
-    dialog->show();
-    dialog->raise();
-    dialog->activateWindow();
-    dialog->runTest();
-    return dialog;
-}
-
 void LoginTestDialog::runTest()
 {
     if (m_login.isRunning())

@@ -32,9 +32,6 @@ public:
     // choices: its findings go nowhere but into the dialog.
     LoginTestDialog(const SetupValues &values, QWidget *parent = nullptr);
 
-    // The dialog of `parent`, made on first use; each call starts a test unless one runs.
-    static LoginTestDialog *showFor(Form1 &form, Aprs::SettingsFindings &findings, QWidget *parent);
-
     // A test with the values the window's fields hold now (or the values the dialog was
     // made with), unless one runs.
     void runTest();

@@ -100,6 +100,7 @@ int main(int argc, char *argv[])
     Form1::Platform platform{loop, *line, dialogs, dialogFolder, systemSerialPorts, settingsFile};
     platform.portNumbering = systemPortNumbering();
     platform.dataFolder = dataFolder;
+    platform.portsListedAtLoad = false; // once the window has painted itself, below
     Form1 form(platform);
     form.Form_Load();
     if (settingsPlace.programFolderUnwritable)
@@ -115,6 +116,8 @@ int main(int argc, char *argv[])
     MainWindow window(form);
     addLanguageMenu(window.tools(), settingsFile, language.code());
     dialogs.setParentWidget(&window);
+    QObject::connect(&window, &MainWindow::firstPainted, &form,
+                     [&form] { form.listPortsAfterLoad(); });
     window.show();
     return app.exec();
 }

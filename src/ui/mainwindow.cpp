@@ -16,6 +16,8 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+#include <utility>
+
 using namespace ControlBinding;
 
 namespace {
@@ -271,14 +273,26 @@ MainWindow::MainWindow(Form1 &form, QWidget *parent) : QWidget(parent), m_form(f
     auto *assistance = new FieldAssistance(form, this);
     // The line's traffic is recorded from the window's start, shown or not.
     auto *traffic = new TrafficRecorder(form, this);
-    m_tools->addTool(tr("Traffic…"), QKeySequence(Qt::CTRL | Qt::Key_T),
-                     [this, traffic] { TrafficWindow::showFor(*traffic, m_form.dialogs(), this); });
-    m_tools->addTool(tr("Check ports…"), QKeySequence(Qt::CTRL | Qt::Key_K),
-                     [this] { PortCheckDialog::showFor(this); });
+    m_tools->addWindow<TrafficWindow>(
+        tr("Traffic…"), QKeySequence(Qt::CTRL | Qt::Key_T),
+        [this, traffic] { return new TrafficWindow(*traffic, m_form.dialogs(), this); });
+    m_tools->addWindow<PortCheckDialog>(
+        tr("Check ports…"), QKeySequence(Qt::CTRL | Qt::Key_K),
+        [this] { return new PortCheckDialog(this); },
+        [](PortCheckDialog &dialog) { dialog.runCheck(); });
     // The login test's outcome joins the findings beside the fields.
-    m_tools->addTool(
+    m_tools->addWindow<LoginTestDialog>(
         tr("Test APRS-IS login…"), QKeySequence(Qt::CTRL | Qt::Key_L),
-        [this, assistance] { LoginTestDialog::showFor(m_form, assistance->findings(), this); });
+        [this, assistance] { return new LoginTestDialog(m_form, assistance->findings(), this); },
+        [](LoginTestDialog &dialog) { dialog.runTest(); });
+}
+
+void MainWindow::paintEvent(QPaintEvent *event)
+{
+    QWidget::paintEvent(event);
+    // Queued: the signal comes once this paint, the children's included, has been flushed.
+    if (!std::exchange(m_painted, true))
+        QMetaObject::invokeMethod(this, &MainWindow::firstPainted, Qt::QueuedConnection);
 }
 
 void MainWindow::closeEvent(QCloseEvent *event)

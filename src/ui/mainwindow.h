@@ -15,10 +15,17 @@ public:
     // The menu button where the tools add their actions.
     ToolsMenu &tools() const { return *m_tools; }
 
+signals:
+    // Once, when the window's first paint is on the screen: for what start-up leaves
+    // until the user sees the window.
+    void firstPainted();
+
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
 
 private:
     Form1 &m_form;
     ToolsMenu *m_tools;
+    bool m_painted = false;
 };

@@ -54,18 +54,6 @@ PortCheckDialog::PortCheckDialog(QWidget *parent, Check check)
     layout->addWidget(buttons);
 }
 
-PortCheckDialog *PortCheckDialog::showFor(QWidget *parent, Check check)
-{
-    auto *dialog = parent->findChild<PortCheckDialog *>(QString(), Qt::FindDirectChildrenOnly);
-    if (!dialog)
-        dialog = new PortCheckDialog(parent, std::move(check));
-    dialog->show();
-    dialog->raise();
-    dialog->activateWindow();
-    dialog->runCheck();
-    return dialog;
-}
-
 void PortCheckDialog::runCheck()
 {
     if (m_checking)

@@ -19,9 +19,6 @@ public:
 
     explicit PortCheckDialog(QWidget *parent = nullptr, Check check = Check());
 
-    // The dialog of `parent`, made on first use; each call checks again.
-    static PortCheckDialog *showFor(QWidget *parent, Check check = Check());
-
     // Runs the check (unless one is running); the report replaces the text when it is in.
     void runCheck();
     bool isChecking() const { return m_checking; }

@@ -85,18 +85,6 @@ TrafficWindow::TrafficWindow(TrafficRecorder &recorder, UserDialogs &dialogs, QW
     refresh();
 }
 
-TrafficWindow *TrafficWindow::showFor(TrafficRecorder &recorder, UserDialogs &dialogs,
-                                      QWidget *parent)
-{
-    auto *window = parent->findChild<TrafficWindow *>(QString(), Qt::FindDirectChildrenOnly);
-    if (!window)
-        window = new TrafficWindow(recorder, dialogs, parent);
-    window->show();
-    window->raise();
-    window->activateWindow();
-    return window;
-}
-
 void TrafficWindow::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);

@@ -24,9 +24,6 @@ public:
 
     TrafficWindow(TrafficRecorder &recorder, UserDialogs &dialogs, QWidget *parent = nullptr);
 
-    // The traffic window of `parent`, made on first use, shown and raised.
-    static TrafficWindow *showFor(TrafficRecorder &recorder, UserDialogs &dialogs, QWidget *parent);
-
     // The log on the clipboard.
     void copyLog();
     // The lines selected on the clipboard.

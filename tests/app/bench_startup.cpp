@@ -4,7 +4,11 @@
 // X server maps the program's top-level window, "painted" when the pixel near its top
 // left corner is no longer black, the first frame the user could act on.
 //
-//   bench_startup [--runs N] PROGRAM [ARGUMENTS...]
+// With --beside, a second program (a bare Qt window: bench_barewindow) runs in turn with
+// the first, run for run in the same Xvfb, so that both meet the same load; the ratio of
+// their medians follows.
+//
+//   bench_startup [--runs N] [--beside OTHER] PROGRAM [ARGUMENTS...]
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -133,13 +137,20 @@ void report(const char *what, std::vector<double> values)
 int main(int argc, char *argv[])
 {
     int runs = 20;
+    char *beside[] = {nullptr, nullptr};
     int first = 1;
-    if (argc > 2 && std::strcmp(argv[1], "--runs") == 0) {
-        runs = std::max(1, std::atoi(argv[2]));
-        first = 3;
+    while (first + 1 < argc) {
+        if (std::strcmp(argv[first], "--runs") == 0)
+            runs = std::max(1, std::atoi(argv[first + 1]));
+        else if (std::strcmp(argv[first], "--beside") == 0)
+            beside[0] = argv[first + 1];
+        else
+            break;
+        first += 2;
     }
     if (first >= argc) {
-        std::fprintf(stderr, "usage: %s [--runs N] PROGRAM [ARGUMENTS...]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s [--runs N] [--beside OTHER] PROGRAM [ARGUMENTS...]\n",
+                     argv[0]);
         return 2;
     }
 
@@ -153,26 +164,47 @@ int main(int argc, char *argv[])
     }
     XSetErrorHandler(ignoreErrors);
 
-    runOnce(x, display, argv + first); // warms the caches; not counted
-    std::vector<double> mapped;
-    std::vector<double> paint;
+    struct Measured
+    {
+        char **program;
+        std::vector<double> mapped;
+        std::vector<double> painted;
+    };
+    std::vector<Measured> programs{{argv + first, {}, {}}};
+    if (beside[0])
+        programs.push_back({beside, {}, {}});
+    for (Measured &measured : programs)
+        runOnce(x, display, measured.program); // warms the caches; not counted
     for (int i = 0; i < runs; ++i) {
-        const Run run = runOnce(x, display, argv + first);
-        if (run.paintedMs < 0) {
-            std::fprintf(stderr, "run %d: no painted window within 10 s\n", i + 1);
-            continue;
+        for (Measured &measured : programs) {
+            const Run run = runOnce(x, display, measured.program);
+            if (run.paintedMs < 0) {
+                std::fprintf(stderr, "%s, run %d: no painted window within 10 s\n",
+                             measured.program[0], i + 1);
+                continue;
+            }
+            measured.mapped.push_back(run.mappedMs);
+            measured.painted.push_back(run.paintedMs);
         }
-        mapped.push_back(run.mappedMs);
-        paint.push_back(run.paintedMs);
     }
     XCloseDisplay(x);
     kill(xvfb, SIGTERM);
     waitpid(xvfb, nullptr, 0);
-    if (paint.empty())
-        return 1;
 
-    std::printf("%s: %zu runs under Xvfb\n", argv[first], paint.size());
-    report("mapped", mapped);
-    report("painted", paint);
+    for (const Measured &measured : programs) {
+        if (measured.painted.empty())
+            return 1;
+        std::printf("%s: %zu runs under Xvfb\n", measured.program[0], measured.painted.size());
+        report("mapped", measured.mapped);
+        report("painted", measured.painted);
+    }
+    if (programs.size() == 2) {
+        const auto median = [](std::vector<double> values) {
+            std::sort(values.begin(), values.end());
+            return values[values.size() / 2];
+        };
+        std::printf("painted, median against median: %.2f times the second program's\n",
+                    median(programs[0].painted) / median(programs[1].painted));
+    }
     return 0;
 }

@@ -26,6 +26,8 @@ private slots:
     void pickSelectsPort_data();
     void pickSelectsPort();
     void pickWhilePortOpen();
+    void portListAfterLoadIsTheListAtLoad_data();
+    void portListAfterLoadIsTheListAtLoad();
 
     void settingsLocation_data();
     void settingsLocation();
@@ -92,6 +94,44 @@ void TestStartup::listsOnlyPortsThatOpen()
     QCOMPARE(form.Combo1.itemToolTips().first(), QStringLiteral("/dev/ttyUSB0"));
     QCOMPARE(fx.line.openCount(), 2);
     QVERIFY(!form.MSComm1.PortOpen());
+}
+
+void TestStartup::portListAfterLoadIsTheListAtLoad_data()
+{
+    QTest::addColumn<QByteArray>("settings"); // PortSet.ini; empty: none
+    QTest::newRow("port remembered") << QByteArray("[PortSet]\r\npar5=COM2\r\n");
+    QTest::newRow("port remembered, absent") << QByteArray("[PortSet]\r\npar5=COM9\r\n");
+    QTest::newRow("no port remembered") << QByteArray();
+}
+
+// The window leaves the port list until it has painted itself; the list it then makes,
+// and the port chosen, are those a list made at start-up gives.
+void TestStartup::portListAfterLoadIsTheListAtLoad()
+{
+    QFETCH(QByteArray, settings);
+    FormFixture atLoad;
+    FormFixture afterLoad;
+    afterLoad.portsListedAtLoad = false;
+    for (FormFixture *fx : {&atLoad, &afterLoad}) {
+        if (!settings.isEmpty())
+            QVERIFY(writeFile(fx->path("PortSet.ini"), settings));
+        fx->addPort("/dev/ttyUSB0");
+        fx->addPort("/dev/ttyUSB1");
+    }
+    Form1 &listed = atLoad.create();
+    Form1 &waiting = afterLoad.create();
+    QCOMPARE(afterLoad.enumerations, 0);
+    QCOMPARE(afterLoad.line.openCount(), 0);
+    QVERIFY(waiting.Combo1.items().isEmpty());
+    QCOMPARE(waiting.Combo1.text(), listed.Combo1.text()); // the name shows at once
+
+    waiting.listPortsAfterLoad();
+    QCOMPARE(waiting.Combo1.items(), listed.Combo1.items());
+    QCOMPARE(waiting.Combo1.itemToolTips(), listed.Combo1.itemToolTips());
+    QCOMPARE(waiting.MSComm1.CommPort(), listed.MSComm1.CommPort());
+    QVERIFY(!waiting.MSComm1.PortOpen());
+    waiting.listPortsAfterLoad(); // once only
+    QCOMPARE(afterLoad.enumerations, 1);
 }
 
 void TestStartup::portMapPointsAtAnyDevice()

@@ -9,6 +9,7 @@
 // run of its own so that its ticks are no part of the processor share.
 
 #include "cputime.h"
+#include "loopprobe.h"
 #include "passtimes.h"
 #include "program.h"
 #include "simulatorprocess.h"
@@ -38,29 +39,6 @@ double idleShare()
     wait(10000);
     return 100.0 * double(cpuTimeMs() - cpuBefore) / double(wall.elapsed());
 }
-
-// The gaps between the ticks of a 1 ms timer in this thread's event loop, nested loops
-// included, for as long as it lives.
-class LoopProbe
-{
-public:
-    LoopProbe()
-    {
-        m_timer.setTimerType(Qt::PreciseTimer);
-        QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            m_gaps.add(m_sinceTick.nsecsElapsed());
-            m_sinceTick.start();
-        });
-        m_sinceTick.start();
-        m_timer.start(1);
-    }
-    const PassTimes &gaps() const { return m_gaps; }
-
-private:
-    QTimer m_timer;
-    QElapsedTimer m_sinceTick;
-    PassTimes m_gaps;
-};
 
 } // namespace
 

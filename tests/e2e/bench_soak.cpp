@@ -1,25 +1,32 @@
 // Not a test: a long run of "Read data" then "Write data" against one ks936-sim process,
 // through the window model, the real event loop and the real serial line, as the program
 // runs them. Each write changes the status text to "soak N", and the next read must show
-// it. Printed: the resident memory of this process (and of the simulator) at cycle 10, at
-// every report and at the end, every failure as it happens, and the time per cycle.
+// it. Printed at cycle 10, at every report and at the end: the resident memory of this
+// process (and of the simulator), its open file descriptors, and the longest gap between
+// the ticks of a 1 ms timer in the window's event loop since the report before (how long
+// the window went without answering), beside the longest gap of a bare loop of 1 ms
+// sleeps in a thread of its own meanwhile (what the machine did, not the program). Then
+// every failure as it happens, the growth from cycle 10 and the time per cycle.
 //
 //   bench_soak [--cycles N] [--every N]     1000 cycles by default, a report every 100
 //
 // A failure is a read that does not end "read ok" or does not show what the last write
 // sent, a write that is not acknowledged ("Write complete"), or any message box. Each
-// cycle takes about six seconds, most of it the pauses of the protocol: the whole run
-// takes well over an hour.
+// cycle takes about seven seconds, most of it the pauses of the protocol: 300 cycles
+// take about 35 minutes.
 
+#include "loopprobe.h"
 #include "passtimes.h"
 #include "program.h"
 #include "simulatorprocess.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 
 #include <cstdio>
+#include <memory>
 #include <optional>
 
 namespace {
@@ -35,6 +42,14 @@ qint64 residentKiB(const QString &process = QStringLiteral("self"))
             return line.mid(6).trimmed().split(' ').first().toLongLong();
     }
     return -1;
+}
+
+// The file descriptors this process holds open, from /proc.
+qint64 openDescriptors()
+{
+    return QDir(QStringLiteral("/proc/self/fd"))
+        .entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot)
+        .size();
 }
 
 // What the end of a status log looks like in a message: its last line.
@@ -107,15 +122,26 @@ int main(int argc, char *argv[])
         std::printf("cycle %d: FAILED: %s\n", cycle, qPrintable(what));
         std::fflush(stdout);
     };
+    LoopProbe loopProbe;
+    auto bareLoop = std::make_unique<BareLoop>();
+    // Each report covers the cycles since the one before, and starts the next count.
     const auto report = [&](int cycle, const char *label) {
-        std::printf("%-14s cycle %5d: resident %7lld KiB, simulator %6lld KiB, %d failures\n",
-                    label, cycle, residentKiB(), residentKiB(simPid), failures);
+        const PassTimes &bare = bareLoop->stop();
+        std::printf("%-12s cycle %5d: resident %7lld KiB, simulator %6lld KiB, %3lld open "
+                    "descriptors, event loop longest gap %6.1f ms (p99 %5.2f ms), bare loop "
+                    "%6.1f ms (p99 %5.2f ms), %d failures\n",
+                    label, cycle, residentKiB(), residentKiB(simPid), openDescriptors(),
+                    loopProbe.gaps().longestMs(), loopProbe.gaps().p99Ms(), bare.longestMs(),
+                    bare.p99Ms(), failures);
         std::fflush(stdout);
+        loopProbe.restart();
+        bareLoop = std::make_unique<BareLoop>();
     };
 
     PassTimes reads;
     PassTimes writes;
     qint64 residentAt10 = -1;
+    qint64 descriptorsAt10 = -1;
     QString written; // the status text the device should hold
     QElapsedTimer run;
     run.start();
@@ -151,6 +177,7 @@ int main(int argc, char *argv[])
         }
         if (cycle == 10) {
             residentAt10 = residentKiB();
+            descriptorsAt10 = openDescriptors();
             report(cycle, "at cycle 10:");
         } else if (cycle % options.every == 0 && cycle != options.cycles) {
             report(cycle, "");
@@ -158,10 +185,12 @@ int main(int argc, char *argv[])
     }
     const double seconds = run.nsecsElapsed() / 1e9;
     const qint64 residentAtEnd = residentKiB();
+    const qint64 descriptorsAtEnd = openDescriptors();
     report(options.cycles, "at the end:");
     if (residentAt10 >= 0)
-        std::printf("resident growth from cycle 10 to %d: %lld KiB\n", options.cycles,
-                    residentAtEnd - residentAt10);
+        std::printf("growth from cycle 10 to %d: resident %lld KiB, open descriptors %lld\n",
+                    options.cycles, residentAtEnd - residentAt10,
+                    descriptorsAtEnd - descriptorsAt10);
     std::printf("%d cycles in %.0f s: %.2f s per cycle\n", options.cycles, seconds,
                 seconds / options.cycles);
     std::printf("read:  mean %.0f ms, p99 %.0f ms, longest %.0f ms\n", reads.meanMs(),

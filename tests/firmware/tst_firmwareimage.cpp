@@ -87,6 +87,17 @@ void TestFirmwareImage::xorSumLeavesOutLastEntry_data()
     QTest::newRow("last entry not counted") << lastOnly << 0x00;
     QTest::newRow("mixed") << QByteArray::fromHex("0F3CA5FF") << (0x0F ^ 0x3C ^ 0xA5);
     QTest::newRow("one entry") << QByteArray::fromHex("AB") << 0x00;
+    // Every byte counts wherever it stands: at each place in a word and in a short tail.
+    for (const int length : {2049, 14}) {
+        QByteArray varied(length, '\0');
+        int expected = 0;
+        for (int i = 0; i < length; ++i) {
+            varied[i] = char(1 << (i % 8) ^ (i / 8));
+            if (i + 1 < length)
+                expected ^= uchar(varied[i]);
+        }
+        QTest::addRow("%d varied bytes", length) << varied << expected;
+    }
     QTest::newRow("empty") << QByteArray() << 0x00;
 }
 

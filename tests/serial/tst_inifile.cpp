@@ -19,6 +19,7 @@ private slots:
     void writeKeepsEveryOtherByte();
     void valueInAnotherCodePageReadsAsLatin1();
     void unreadableFileIsNotReplaced();
+    void unchangedFileIsNotWritten();
     void failedSaveIsLoggedOnce();
 };
 
@@ -93,6 +94,25 @@ void TestIniFile::unreadableFileIsNotReplaced()
     QVERIFY(!reason.isEmpty());
     QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
     QCOMPARE(readFile(path), content);
+}
+
+void TestIniFile::unchangedFileIsNotWritten()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("PortSet.ini");
+    const QByteArray content = "[PortSet]\r\npar5=COM3\r\n";
+    QVERIFY(writeFile(path, content));
+    // A time no write can leave behind: a rewrite of the file would change it.
+    const QDateTime old(QDate(2001, 2, 3), QTime(4, 5, 6), Qt::UTC);
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.setFileTime(old, QFileDevice::FileModificationTime));
+    }
+    QVERIFY(IniFile::write("PortSet", "par5", "COM3", path));
+    QCOMPARE(QFileInfo(path).lastModified().toUTC(), old);
+    QVERIFY(IniFile::write("PortSet", "par5", "COM4", path));
+    QCOMPARE(readFile(path), QByteArray("[PortSet]\r\npar5=COM4\r\n"));
 }
 
 void TestIniFile::failedSaveIsLoggedOnce()

@@ -28,22 +28,24 @@ struct FormFixture
     QStringList checkedDevices; // what the port check was asked about
     // The fake ports are device names, so the program numbers them, whatever the system.
     PortMap::Numbering portNumbering = PortMap::Numbering::Devices;
+    bool portsListedAtLoad = true;
     std::unique_ptr<Form1> form;
 
     // Builds the form; with `load`, start-up runs too.
     Form1 &create(bool load = true)
     {
-        form = std::make_unique<Form1>(Form1::Platform{loop, line, dialogs, folder.path(),
-                                                       [this] {
-                                                           ++enumerations;
-                                                           return systemPorts;
-                                                       },
-                                                       settingsFile, QString(),
-                                                       [this](const QString &device) {
-                                                           checkedDevices << device;
-                                                           return portCheckFinding;
-                                                       },
-                                                       portNumbering, dataFolder});
+        form =
+            std::make_unique<Form1>(Form1::Platform{loop, line, dialogs, folder.path(),
+                                                    [this] {
+                                                        ++enumerations;
+                                                        return systemPorts;
+                                                    },
+                                                    settingsFile, QString(),
+                                                    [this](const QString &device) {
+                                                        checkedDevices << device;
+                                                        return portCheckFinding;
+                                                    },
+                                                    portNumbering, dataFolder, portsListedAtLoad});
         if (load)
             form->Form_Load();
         return *form;

@@ -47,6 +47,7 @@ private slots:
     void accessibleNamesFollowCaptions_data();
     void accessibleNamesFollowCaptions();
     void closingDuringATransferIsAsked();
+    void portListFollowsTheFirstPaint();
 
 private:
     TextBox &textBox(const QString &name)
@@ -74,6 +75,30 @@ void TestMainWindow::init()
 void TestMainWindow::cleanup()
 {
     closeWindow();
+}
+
+// The program leaves the port list until the window has painted itself, once.
+void TestMainWindow::portListFollowsTheFirstPaint()
+{
+    FormFixture later;
+    later.portsListedAtLoad = false;
+    later.addPort("/dev/ttyUSB0");
+    Form1 &form = later.create();
+    MainWindow shown(form);
+    QSignalSpy painted(&shown, &MainWindow::firstPainted);
+    QObject::connect(&shown, &MainWindow::firstPainted, &form,
+                     [&form] { form.listPortsAfterLoad(); });
+    auto *ports = shown.findChild<QComboBox *>(QStringLiteral("Combo1"));
+    QCOMPARE(ports->count(), 0);
+    shown.show();
+    QVERIFY(painted.wait());
+    settle();
+    QCOMPARE(ports->count(), 1);
+    QCOMPARE(ports->itemText(0), QStringLiteral("COM1"));
+    shown.repaint();
+    settle();
+    QCOMPARE(painted.count(), 1);
+    QCOMPARE(later.enumerations, 1);
 }
 
 void TestMainWindow::everyControlByName()

@@ -215,10 +215,12 @@ void TestTrafficTools::portCheckShowsItsReportAndCopiesIt()
     QSemaphore release;
     const QString report = QStringLiteral("/dev/ttyUSB0: a problem was found\n  PROBLEM in use: "
                                           "held by ModemManager (pid 812)\n");
-    PortCheckDialog *dialog = PortCheckDialog::showFor(window.get(), [&] {
+    auto *dialog = new PortCheckDialog(window.get(), [&] {
         release.acquire();
         return report;
     });
+    dialog->show();
+    dialog->runCheck();
     QSignalSpy shown(dialog, &PortCheckDialog::reportShown);
     QVERIFY(dialog->isChecking());
     QCoreApplication::processEvents();

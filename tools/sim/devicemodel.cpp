@@ -1,8 +1,10 @@
 #include "devicemodel.h"
 
+#include <QMetaMethod>
 #include <QPointer>
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -147,31 +149,50 @@ void DeviceModel::process(const QByteArray &bytes)
 
 void DeviceModel::processText(const QByteArray &bytes)
 {
-    for (const char c : bytes) {
+    // The bytes between two line ends are taken as one run: a long stream without line
+    // ends costs a search, not a step per byte.
+    const char *next = bytes.constData();
+    const char *const end = next + bytes.size();
+    const auto find = [end](const char *from, char c) {
+        const void *found = std::memchr(from, c, size_t(end - from));
+        return found ? static_cast<const char *>(found) : end;
+    };
+    const char *cr = find(next, '\r');
+    const char *lf = find(next, '\n');
+    while (next < end) {
         if (m_mode != Mode::Text) {
             // REBOOT# was the last line; what follows it falls into the boot.
             return;
         }
-        if (c == '\r' || c == '\n') {
-            const QByteArray line = m_line;
-            m_line.clear();
-            if (line.isEmpty())
-                continue;
-            handleLine(line);
-            const int limit = m_options.faults.hangUpAfterLines;
-            if (limit > 0 && ++m_linesReceived >= limit) {
-                dropLine(QStringLiteral("after %1 lines from the host").arg(limit));
-                return;
-            }
-        } else if (m_line.size() < kMaxLineLength) {
-            m_line += c;
+        const char *lineEnd = std::min(cr, lf);
+        const qsizetype room = kMaxLineLength - m_line.size();
+        if (room > 0)
+            m_line.append(next, std::min<qsizetype>(room, lineEnd - next));
+        if (lineEnd == end)
+            return;
+        next = lineEnd + 1;
+        if (lineEnd == cr)
+            cr = find(next, '\r');
+        else
+            lf = find(next, '\n');
+
+        const QByteArray line = m_line;
+        m_line.clear();
+        if (line.isEmpty())
+            continue;
+        handleLine(line);
+        const int limit = m_options.faults.hangUpAfterLines;
+        if (limit > 0 && ++m_linesReceived >= limit) {
+            dropLine(QStringLiteral("after %1 lines from the host").arg(limit));
+            return;
         }
     }
 }
 
 void DeviceModel::handleLine(const QByteArray &line)
 {
-    log(QStringLiteral("host> %1").arg(printable(line)));
+    if (logging())
+        log(QStringLiteral("host> %1").arg(printable(line)));
     const QByteArray name = commandName(line);
     if (isCounted(name))
         ++m_counts[name];
@@ -535,7 +556,8 @@ void DeviceModel::answerLines(const QList<QByteArray> &lines)
     QByteArray bytes;
     QStringList entries;
     for (const QByteArray &line : lines) {
-        entries += QStringLiteral("dev > %1").arg(printable(line));
+        if (logging())
+            entries += QStringLiteral("dev > %1").arg(printable(line));
         bytes += line + "\r\n";
     }
     send(bytes, m_options.replyDelayMs, entries);
@@ -589,4 +611,9 @@ void DeviceModel::later(int delayMs, std::function<void()> event)
 void DeviceModel::log(const QString &entry)
 {
     emit logged(m_loop.nowMs(), entry);
+}
+
+bool DeviceModel::logging() const
+{
+    return isSignalConnected(QMetaMethod::fromSignal(&DeviceModel::logged));
 }

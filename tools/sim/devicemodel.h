@@ -7,9 +7,9 @@
 #include <QByteArray>
 #include <QHash>
 #include <QObject>
-#include <QVector>
 #include <QRandomGenerator>
 #include <QStringList>
+#include <QVector>
 
 #include <memory>
 
@@ -45,6 +45,8 @@ public:
     // device's own commands and those a fault names are counted; any other line counts
     // as 0, so that a host sending endless distinct lines cannot grow the counts.
     int commandCount(const QByteArray &command) const;
+    // Every count at once, by short name (only names heard at least once are present).
+    const QHash<QByteArray, int> &commandCounts() const { return m_counts; }
     // The image of the last complete transfer, cut to the length its header gave.
     const QByteArray &receivedImage() const { return m_image; }
     // Blocks stored so far in the running (or last) transfer.
@@ -101,6 +103,8 @@ private:
     void sendGarbage(int length);
     void later(int delayMs, std::function<void()> event);
     void log(const QString &entry);
+    // Whether anyone follows the traffic log: its entries are only made for a listener.
+    bool logging() const;
 
     EventLoop &m_loop;
     DeviceOptions m_options;
