@@ -2001,6 +2001,26 @@ sudo usermod -aG %1 %2</translation>
         <translation>现有的端口：
 </translation>
     </message>
+    <message>
+        <source>the FTDI VCP driver (from FTDI)</source>
+        <translation>FTDI VCP 驱动程序（FTDI 提供）</translation>
+    </message>
+    <message>
+        <source>the CP210x VCP driver (from Silicon Labs)</source>
+        <translation>CP210x VCP 驱动程序（Silicon Labs 提供）</translation>
+    </message>
+    <message>
+        <source>the CH341SER driver (from WCH)</source>
+        <translation>CH341SER 驱动程序（WCH 提供）</translation>
+    </message>
+    <message>
+        <source>the PL2303 driver (from Prolific)</source>
+        <translation>PL2303 驱动程序（Prolific 提供）</translation>
+    </message>
+    <message>
+        <source>none: Windows 10 and later bring their own (usbser)</source>
+        <translation>无需安装：Windows 10 及更高版本自带（usbser）</translation>
+    </message>
 </context>
 <context>
     <name>PortCheckDialog</name>

@@ -1,5 +1,6 @@
 #include "diagnostics/usbserialchips.h"
 
+#include <QCoreApplication>
 #include <QList>
 
 namespace {
@@ -13,18 +14,22 @@ enum Family
     CdcAcm
 };
 
-// One row per family: what it is called and what drives it.
+// One row per family: what it is called and what drives it. The Windows driver is named
+// in the port check's advice, in the window's language.
 const struct
 {
     const char *family;
     const char *linuxModule;
     const char *windowsDriver;
 } familyTable[] = {
-    {"FTDI", "ftdi_sio", "the FTDI VCP driver (from FTDI)"},
-    {"Silicon Labs CP210x", "cp210x", "the CP210x VCP driver (from Silicon Labs)"},
-    {"WCH CH340/CH341", "ch341", "the CH341SER driver (from WCH)"},
-    {"Prolific PL2303", "pl2303", "the PL2303 driver (from Prolific)"},
-    {"USB CDC ACM", "cdc_acm", "none: Windows 10 and later bring their own (usbser)"},
+    {"FTDI", "ftdi_sio", QT_TRANSLATE_NOOP("PortCheck", "the FTDI VCP driver (from FTDI)")},
+    {"Silicon Labs CP210x", "cp210x",
+     QT_TRANSLATE_NOOP("PortCheck", "the CP210x VCP driver (from Silicon Labs)")},
+    {"WCH CH340/CH341", "ch341", QT_TRANSLATE_NOOP("PortCheck", "the CH341SER driver (from WCH)")},
+    {"Prolific PL2303", "pl2303",
+     QT_TRANSLATE_NOOP("PortCheck", "the PL2303 driver (from Prolific)")},
+    {"USB CDC ACM", "cdc_acm",
+     QT_TRANSLATE_NOOP("PortCheck", "none: Windows 10 and later bring their own (usbser)")},
 };
 
 const int anyProduct = -1;
@@ -51,7 +56,7 @@ UsbSerialChip chip(Family family)
 {
     const auto &row = familyTable[family];
     return {QString::fromLatin1(row.family), QString::fromLatin1(row.linuxModule),
-            QString::fromLatin1(row.windowsDriver)};
+            QCoreApplication::translate("PortCheck", row.windowsDriver)};
 }
 
 } // namespace

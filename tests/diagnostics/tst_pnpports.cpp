@@ -6,6 +6,7 @@
 #include "diagnostics/pnpportcheck.h"
 #include "formfixture.h"
 #include "serial/pnpdevices.h"
+#include "ui/language.h"
 
 #include <QtTest>
 
@@ -124,6 +125,7 @@ private slots:
     void theWindowListsThemInNumberOrder();
     void portCheck_data();
     void portCheck();
+    void driverAdviceInChinese();
 };
 
 void TestPnpPorts::portsAreDescribed()
@@ -237,6 +239,17 @@ void TestPnpPorts::portCheck()
         QVERIFY2(text.contains(part), qPrintable(text + "\n lacks: " + part));
     for (const QString &part : std::as_const(saysNot))
         QVERIFY2(!text.contains(part), qPrintable(text + "\n holds: " + part));
+}
+
+// The advice names the driver in the window's language: the Chinese window must not say
+// "请安装the CH341SER driver (from WCH)".
+void TestPnpPorts::driverAdviceInChinese()
+{
+    const Language chinese(Language::simplifiedChinese);
+    const PnpPortCheck check(serialComm(), devices() + QList<PnpDevice>{ch340(QString(), 28)});
+    const QString text = check.checkAll().text();
+    QVERIFY2(text.contains(QStringLiteral("请安装CH341SER 驱动程序（WCH 提供）")),
+             qPrintable(text));
 }
 
 QTEST_GUILESS_MAIN(TestPnpPorts)
