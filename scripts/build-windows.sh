@@ -181,7 +181,7 @@ build_qt() {
     echo "$fingerprint" >"$build/.fingerprint"
     # The toolchain file is copied into the cache: Qt's own toolchain file refers to it.
     cp "$repo/packaging/windows/mingw-w64-x86_64.cmake" "$cache/mingw-w64-x86_64.cmake"
-    echo "Building Qt for Windows in $build (about 15 minutes on two cores)"
+    echo "Building Qt for Windows in $build (about 23 minutes on two cores)"
     if ! configure_build_install_qt "$source" "$build" "$prefix"; then
         [ "$resumed" -eq 1 ] || exit 1
         echo "Going on with the half-built Qt failed; building it afresh"
