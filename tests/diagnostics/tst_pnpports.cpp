@@ -252,5 +252,5 @@ void TestPnpPorts::driverAdviceInChinese()
              qPrintable(text));
 }
 
-QTEST_GUILESS_MAIN(TestPnpPorts)
+QTEST_MAIN(TestPnpPorts)
 #include "tst_pnpports.moc"
