@@ -319,9 +319,9 @@ void AprsIsLogin::handleLine(const QByteArray &line)
     }
     if (m_state != State::AwaitingReply || !line.startsWith("# "))
         return;
-    static const QByteArray parseErrors = "# Parse errors on filter spec:";
-    if (line.startsWith(parseErrors)) {
-        QByteArray term = line.mid(parseErrors.size()).trimmed();
+    // A refused term comes as "# Parse errors on filter ...: 'TERM'", quoted after the colon.
+    if (line.startsWith("# Parse errors on filter")) {
+        QByteArray term = line.mid(line.indexOf(':') + 1).trimmed();
         if (term.size() >= 2 && term.startsWith('\'') && term.endsWith('\''))
             term = term.mid(1, term.size() - 2);
         m_outcome.refusedTerms << shown(term);

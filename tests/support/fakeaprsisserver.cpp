@@ -66,7 +66,7 @@ void FakeAprsIsServer::answer(QTcpSocket *client, const QByteArray &loginLine)
             client->write("# No user-specified filters on this port\r\n");
         for (const QByteArray &term : words.mid(filter + 1)) {
             if (m_script.refusedTerms.contains(term))
-                client->write("# Parse errors on filter spec: '" + term + "'\r\n");
+                client->write("# Parse errors on filter: '" + term + "'\r\n");
         }
     }
     for (const QByteArray &line : m_script.beforeReply)

@@ -11,7 +11,7 @@ class QTcpSocket;
 
 // A fake APRS-IS server for tests, listening on a loopback address of the test's own
 // (127.0.0.1 by default) on a port the system picks. By default it speaks as a server
-// does: its banner first, then to the login line a "# Parse errors on filter spec" line
+// does: its banner first, then to the login line a "# Parse errors on filter" line
 // for each refused filter term and the logresp, verified when the passcode belongs to
 // the callsign. A script makes it misbehave. It records what each client sent and when
 // the client closed the connection.
