@@ -8,6 +8,7 @@
 #include "aprs/fieldhelpers.h"
 #include "aprs/passcode.h"
 #include "aprs/position.h"
+#include "protocol/devicecommands.h"
 
 #include <QCoreApplication>
 
@@ -316,7 +317,8 @@ QString wifiProblem(const QString &name, const QString &password, int maxLength)
         if (maxLength > 0 && value.text.size() > maxLength)
             return tr(value.tooLong).arg(maxLength);
         for (const QChar c : value.text) {
-            if (c.unicode() > 0xFF || c.unicode() < 0x20)
+            if (DeviceCommands::isBeyondTheLine(c.unicode()) ||
+                DeviceCommands::isControlCharacter(c.unicode()))
                 return tr("\"%1\" cannot go over the serial line").arg(c);
         }
     }

@@ -17,6 +17,7 @@
 #include "cli/wifipassword.h"
 #include "firmware/firmwareimage.h"
 #include "firmware/firmwareupdate.h"
+#include "protocol/devicecommands.h"
 #include "serial/portmap.h"
 #include "setupfile/setupfileformat.h"
 #include "setupfile/setupfilestorage.h"
@@ -274,7 +275,8 @@ QString wifiValueProblem(const QString &option, const QString &value, const Text
     if (box.maxLength() > 0 && value.size() > box.maxLength())
         return QStringLiteral("%1 takes at most %2 characters").arg(option).arg(box.maxLength());
     for (const QChar c : value) {
-        if (c.unicode() > 0xFF || c.unicode() < 0x20)
+        if (DeviceCommands::isBeyondTheLine(c.unicode()) ||
+            DeviceCommands::isControlCharacter(c.unicode()))
             return QStringLiteral("%1 holds \"%2\", which the serial line cannot carry")
                 .arg(option, c);
     }

@@ -392,6 +392,8 @@ void TestStationSetup::factoryCallsignsAndWifi()
     QVERIFY(wifiProblem("club,net", "x", 20).contains("comma"));
     QVERIFY(wifiProblem("club net", QString(21, 'x'), 20).contains("password"));
     QVERIFY(wifiProblem("café €", "x", 20).contains("€"));
+    // DEL would be left out on its way to the device: the password would change.
+    QVERIFY(!wifiProblem("club net", QStringLiteral("pa\x7fss"), 20).isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestStationSetup)
