@@ -60,8 +60,8 @@ void checkImage(const QByteArray &file)
     FUZZ_CHECK(image.endsWith(QByteArray(padding, char(0xFF))),
                QStringLiteral("the %1 bytes of padding are not all 0xFF").arg(padding));
 
-    QByteArray reassembled;
-    reassembled.reserve(image.size());
+    // Each frame's block is compared with its place in the padded image, so the frames
+    // reassemble to it without a second image-sized copy.
     for (int block = 0; block <= blocks; ++block) {
         const QByteArray frame = FirmwareImage::blockFrame(image, block);
         FUZZ_CHECK(frame.size() == blockSize + 1,
@@ -73,15 +73,15 @@ void checkImage(const QByteArray &file)
                        .arg(uchar(frame[blockSize]), 2, 16, QLatin1Char('0'))
                        .arg(uchar(sum), 2, 16, QLatin1Char('0')));
         if (block < blocks) {
-            reassembled += frame.left(blockSize);
+            FUZZ_CHECK(QByteArrayView(frame).first(blockSize) ==
+                           QByteArrayView(image).sliced(qsizetype(block) * blockSize, blockSize),
+                       QStringLiteral("frame %1 is not block %1 of the padded file").arg(block));
         } else {
             // Past the image's end a frame reads as padding.
             FUZZ_CHECK(frame.left(blockSize) == QByteArray(blockSize, char(0xFF)),
                        QStringLiteral("the frame past the image is not all 0xFF"));
         }
     }
-    FUZZ_CHECK(reassembled == image,
-               QStringLiteral("the frames do not reassemble to the padded file"));
 
     int previous = FirmwareImage::progressPercent(0, blocks);
     FUZZ_CHECK(previous == 0, QStringLiteral("progress %1% before any block").arg(previous));
