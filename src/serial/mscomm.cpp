@@ -1,12 +1,7 @@
 #include "serial/mscomm.h"
+#include "serial/outputdrain.h"
 
 #include <QCoreApplication>
-
-namespace {
-
-const int drainLimitMs = 2000;
-
-} // namespace
 
 MSComm::MSComm(SerialLine &line, Resolver resolve, QObject *parent)
     : QObject(parent), m_line(line), m_resolve(std::move(resolve))
@@ -87,7 +82,7 @@ bool MSComm::drainOutput()
 {
     // As long as the close's own drain may take: the last 2 KiB block of an update takes
     // about 180 ms at 115200 baud.
-    return m_line.isOpen() && m_line.drain(drainLimitMs);
+    return m_line.isOpen() && m_line.drain(OutputDrain::limitMs);
 }
 
 int MSComm::InBufferCount() const

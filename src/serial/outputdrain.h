@@ -29,6 +29,8 @@ public:
     static constexpr int adapterBufferBytes = 640;
     // How often the system's queue is looked at while it holds bytes.
     static constexpr int pollMs = 5;
+    // How long a drain waits for output to leave before it gives up on a stuck port.
+    static constexpr int limitMs = 2000;
 
     // How long `bytes` take on the line: start, data, parity and stop bits at the baud
     // rate, rounded up to whole milliseconds.

@@ -8,13 +8,6 @@
 #include <sys/ioctl.h>
 #include <termios.h>
 
-namespace {
-
-// How long a close waits for output to leave before it gives up on a stuck port.
-const int closeDrainLimitMs = 2000;
-
-} // namespace
-
 QtSerialLine::QtSerialLine(QObject *parent) : SerialLine(parent)
 {
     m_clock.start();
@@ -85,7 +78,7 @@ void QtSerialLine::close()
         return;
     // Output handed over just before the close (a last command, a last firmware block)
     // must reach the line: let it drain, but never hang on a stuck port.
-    drain(closeDrainLimitMs);
+    drain(OutputDrain::limitMs);
     m_port.close();
 }
 

@@ -2,17 +2,17 @@
 
 #include <QCoreApplication>
 
-namespace {
-
-QString systemError(DWORD error)
+QString WinLineReader::systemError(DWORD error)
 {
     return qt_error_string(int(error)).trimmed();
 }
 
+namespace {
+
 QString removedReason(DWORD error)
 {
     return QCoreApplication::translate("Form1", "the device was removed (%1)")
-        .arg(systemError(error));
+        .arg(WinLineReader::systemError(error));
 }
 
 QString hungUpReason()

@@ -39,4 +39,7 @@ public:
     // handing what arrives to `deliver`.
     static QString run(Port &port,
                        const std::function<void(const char *bytes, DWORD count)> &deliver);
+
+    // The system's words for a Windows error code, as the line's messages give it.
+    static QString systemError(DWORD error);
 };

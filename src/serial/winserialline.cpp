@@ -18,13 +18,6 @@ namespace {
 // A read returns once the bytes that came stop for this long, or after the reader's
 // read wait with nothing: the reader thread then looks at its stop event and reads again.
 const DWORD readIntervalMs = 10;
-// How long a close waits for output to leave before it gives up on a stuck port.
-const int closeDrainLimitMs = 2000;
-
-QString systemError(DWORD error)
-{
-    return qt_error_string(int(error)).trimmed();
-}
 
 // 0 on success, otherwise the system's error.
 DWORD configure(HANDLE port, const LineSettings &settings)
@@ -195,17 +188,17 @@ bool WinSerialLine::open(const QString &systemName, const LineSettings &settings
                     0, nullptr, OPEN_EXISTING, FILE_FLAG_OVERLAPPED, nullptr);
     if (port == INVALID_HANDLE_VALUE) {
         const DWORD error = GetLastError();
-        return fail(OpenFailure::classifyWindowsError(error), systemError(error));
+        return fail(OpenFailure::classifyWindowsError(error), WinLineReader::systemError(error));
     }
     if (const DWORD error = configure(port, settings)) {
         CloseHandle(port);
-        return fail(OpenFailure::Cause::Other, systemError(error));
+        return fail(OpenFailure::Cause::Other, WinLineReader::systemError(error));
     }
     HANDLE stop = CreateEventW(nullptr, TRUE, FALSE, nullptr);
     if (!stop) {
         const DWORD error = GetLastError();
         CloseHandle(port);
-        return fail(OpenFailure::Cause::Other, systemError(error));
+        return fail(OpenFailure::Cause::Other, WinLineReader::systemError(error));
     }
 
     m_port = port;
@@ -226,7 +219,7 @@ void WinSerialLine::close()
     // Output handed over just before the close (a last command, a last firmware block)
     // must reach the line: let it drain, but never hang on a stuck port. Nothing received
     // meanwhile is delivered: no event is handled while this waits.
-    drain(closeDrainLimitMs);
+    drain(OutputDrain::limitMs);
     shutDown();
 }
 
@@ -295,7 +288,7 @@ bool WinSerialLine::write(const QByteArray &bytes)
         return true;
     auto pending = std::make_unique<PendingWrite>(bytes);
     if (!pending->overlapped.hEvent) {
-        m_writeError = systemError(GetLastError());
+        m_writeError = WinLineReader::systemError(GetLastError());
         return false;
     }
     if (WriteFile(m_port, pending->bytes.constData(), DWORD(pending->bytes.size()), nullptr,
@@ -304,7 +297,7 @@ bool WinSerialLine::write(const QByteArray &bytes)
         return true;
     }
     if (const DWORD error = GetLastError(); error != ERROR_IO_PENDING) {
-        m_writeError = systemError(error);
+        m_writeError = WinLineReader::systemError(error);
         return false;
     }
     PendingWrite *const written = pending.get();
@@ -337,7 +330,7 @@ void WinSerialLine::writeFinished(PendingWrite *pending)
                    .arg(written)
                    .arg(size)
              : QCoreApplication::translate("Form1", "the port could not send (%1)")
-                   .arg(systemError(error));
+                   .arg(WinLineReader::systemError(error));
     m_writeError = reason;
     loseLine(m_session, reason);
 }
@@ -383,7 +376,7 @@ void WinSerialLine::readLoop(Qt::HANDLE port, Qt::HANDLE stop, quint64 session)
     QString lostReason;
     if (!reads.usable()) {
         lostReason = QCoreApplication::translate("Form1", "the device was removed (%1)")
-                         .arg(systemError(GetLastError()));
+                         .arg(WinLineReader::systemError(GetLastError()));
     } else {
         lostReason = WinLineReader::run(reads, [this, session](const char *bytes, DWORD count) {
             const QMutexLocker locker(&m_receivedLock);
