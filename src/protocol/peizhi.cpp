@@ -3,8 +3,6 @@
 #include "app/form1.h"
 #include "app/settingstable.h"
 
-#include <array>
-
 namespace {
 
 struct StatusKey
@@ -30,52 +28,30 @@ const StatusKey statusKeys[] = {
     {QLatin1String("freq save"), [](Form1 &f) { f.bFreqSaved = 1; }},
 };
 
-// What a line may begin with: a status key, or one of the settings table's line keys.
+// The settings table's line keys with their lengths, measured once: the receive path
+// looks at the line after every byte.
 struct LineKey
 {
     QLatin1String key;
-    void (*applyStatus)(Form1 &form);          // for a status key
-    const SettingsTable::SettingsField *field; // for a settings line key
+    const SettingsTable::SettingsField *field;
 };
 
-// Every key, filed under its first character and measured once: the receive path looks
-// at the line after every byte, and a byte then costs the few keys that share the line's
-// first character instead of all of them. Within a character the status keys come
-// first, as they are applied before a setting.
-class LineKeys
+const QList<LineKey> &lineKeys()
 {
-public:
-    LineKeys()
-    {
-        for (const StatusKey &status : statusKeys)
-            add({status.key, status.apply, nullptr});
+    static const QList<LineKey> keys = [] {
+        QList<LineKey> list;
         for (const SettingsTable::SettingsField &field : SettingsTable::fields()) {
             if (field.lineKey)
-                add({QLatin1String(field.lineKey), nullptr, &field});
+                list.append({QLatin1String(field.lineKey), &field});
         }
-    }
-
-    const QList<LineKey> &startingWith(QChar first) const
-    {
-        static const QList<LineKey> none;
-        return first.unicode() < m_byFirst.size() ? m_byFirst[first.unicode()] : none;
-    }
-
-private:
-    void add(const LineKey &key) { m_byFirst[uchar(key.key.front().toLatin1())].append(key); }
-
-    std::array<QList<LineKey>, 256> m_byFirst;
-};
-
-const LineKeys &lineKeys()
-{
-    static const LineKeys keys;
+        return list;
+    }();
     return keys;
 }
 
 } // namespace
 
-// The keys are the status keys and the settings table's line keys.
+// Every key is tested on every call: the status keys and the settings table's line keys.
 // No line can begin with two of them. False for a callsign line without "-" and an
 // address line with fewer than three commas; what was written before stays written. (The
 // receive path asks after every byte, so an incomplete line is an answer, not an error.)
@@ -83,14 +59,12 @@ bool Form1::peizhi()
 {
     const QString line = sRxLine; // the fields' change handlers cannot alter it mid-way
     emit lineDispatched(line);
-    if (line.isEmpty())
-        return true;
-    for (const LineKey &lineKey : lineKeys().startingWith(line.front())) {
-        if (!line.startsWith(lineKey.key))
-            continue;
-        if (lineKey.applyStatus)
-            lineKey.applyStatus(*this);
-        else
+    for (const StatusKey &status : statusKeys) {
+        if (line.startsWith(status.key))
+            status.apply(*this);
+    }
+    for (const LineKey &lineKey : lineKeys()) {
+        if (line.startsWith(lineKey.key))
             return lineKey.field->applyLine(*this, *lineKey.field, line);
     }
     return true;
