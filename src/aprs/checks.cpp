@@ -766,7 +766,7 @@ QList<Finding> checkLineCharacters(const QString &field, const QString &text)
     // What remains once every such character is out: what could be sent instead.
     QString carried;
     for (const char32_t character : text.toUcs4()) {
-        if (!isBeyondTheLine(character) && !isControlCharacter(character))
+        if (isCarriedAsIs(character))
             carried += QString::fromUcs4(&character, 1);
     }
     if (!beyond.isEmpty()) {
@@ -861,10 +861,8 @@ QList<Finding> checkSettings(const SetupValues &values)
     QList<Finding> findings;
     // The line's findings follow each field's own; most texts have none, found at a glance.
     const auto carriedAsIs = [](const QString &text) {
-        return std::none_of(text.cbegin(), text.cend(), [](QChar c) {
-            return DeviceCommands::isControlCharacter(c.unicode()) ||
-                   DeviceCommands::isBeyondTheLine(c.unicode());
-        });
+        return std::all_of(text.cbegin(), text.cend(),
+                           [](QChar c) { return DeviceCommands::isCarriedAsIs(c.unicode()); });
     };
     const auto sent = [&](const char *field, const QList<Finding> &own) {
         findings << own;

@@ -317,8 +317,7 @@ QString wifiProblem(const QString &name, const QString &password, int maxLength)
         if (maxLength > 0 && value.text.size() > maxLength)
             return tr(value.tooLong).arg(maxLength);
         for (const QChar c : value.text) {
-            if (DeviceCommands::isBeyondTheLine(c.unicode()) ||
-                DeviceCommands::isControlCharacter(c.unicode()))
+            if (!DeviceCommands::isCarriedAsIs(c.unicode()))
                 return tr("\"%1\" cannot go over the serial line").arg(c);
         }
     }

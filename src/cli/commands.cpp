@@ -275,8 +275,7 @@ QString wifiValueProblem(const QString &option, const QString &value, const Text
     if (box.maxLength() > 0 && value.size() > box.maxLength())
         return QStringLiteral("%1 takes at most %2 characters").arg(option).arg(box.maxLength());
     for (const QChar c : value) {
-        if (DeviceCommands::isBeyondTheLine(c.unicode()) ||
-            DeviceCommands::isControlCharacter(c.unicode()))
+        if (!DeviceCommands::isCarriedAsIs(c.unicode()))
             return QStringLiteral("%1 holds \"%2\", which the serial line cannot carry")
                 .arg(option, c);
     }

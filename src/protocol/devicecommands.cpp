@@ -36,6 +36,11 @@ bool isBeyondTheLine(char32_t character)
     return character > 0xFF;
 }
 
+bool isCarriedAsIs(char32_t character)
+{
+    return !isControlCharacter(character) && !isBeyondTheLine(character);
+}
+
 QString lineSafe(const QString &value)
 {
     QString safe;

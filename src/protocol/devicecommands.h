@@ -13,6 +13,8 @@ bool isControlCharacter(char32_t character);
 // The line carries one byte per character (Latin-1): a character beyond U+00FF cannot
 // reach the device as it is shown.
 bool isBeyondTheLine(char32_t character);
+// Neither: the character reaches the device as it is shown.
+bool isCarriedAsIs(char32_t character);
 
 // A field value as it may travel inside a command: "," and "#" pass unchanged, control
 // characters are left out.

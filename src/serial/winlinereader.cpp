@@ -7,13 +7,13 @@ QString WinLineReader::systemError(DWORD error)
     return qt_error_string(int(error)).trimmed();
 }
 
-namespace {
-
-QString removedReason(DWORD error)
+QString WinLineReader::removedReason(DWORD error)
 {
     return QCoreApplication::translate("Form1", "the device was removed (%1)")
-        .arg(WinLineReader::systemError(error));
+        .arg(systemError(error));
 }
+
+namespace {
 
 QString hungUpReason()
 {

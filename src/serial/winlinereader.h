@@ -42,4 +42,6 @@ public:
 
     // The system's words for a Windows error code, as the line's messages give it.
     static QString systemError(DWORD error);
+    // Why the line was lost when the port's driver reports `error`: the adapter went.
+    static QString removedReason(DWORD error);
 };

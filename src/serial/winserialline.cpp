@@ -375,8 +375,7 @@ void WinSerialLine::readLoop(Qt::HANDLE port, Qt::HANDLE stop, quint64 session)
     OverlappedReads reads(port, stop);
     QString lostReason;
     if (!reads.usable()) {
-        lostReason = QCoreApplication::translate("Form1", "the device was removed (%1)")
-                         .arg(WinLineReader::systemError(GetLastError()));
+        lostReason = WinLineReader::removedReason(GetLastError());
     } else {
         lostReason = WinLineReader::run(reads, [this, session](const char *bytes, DWORD count) {
             const QMutexLocker locker(&m_receivedLock);
